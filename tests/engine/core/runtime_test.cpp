@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Error.h"
+#include "engine/core/Runtime.h"
+
+using namespace engine;
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::reset(true);
+        runtime().setExitOnUnhandled(false);
+    }
+};
+
+TEST_F(RuntimeTest, TimersFireInDueOrderAndCancelIsSafe) {
+    std::vector<std::string> log;
+    auto& rt = runtime();
+    rt.performWithDelay(300, [&](const TimerEvent&) { log.push_back("c300"); });
+    rt.performWithDelay(100, [&](const TimerEvent&) { log.push_back("a100"); });
+    rt.performWithDelay(100, [&](const TimerEvent&) { log.push_back("b100"); });
+    TimerId dropped = rt.performWithDelay(200, [&](const TimerEvent&) { log.push_back("never"); });
+    EXPECT_TRUE(rt.cancelTimer(dropped));
+    EXPECT_FALSE(rt.cancelTimer(dropped));
+    EXPECT_FALSE(rt.cancelTimer(0));
+    rt.advance(99);
+    EXPECT_TRUE(log.empty());
+    rt.advance(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a100", "b100"}));
+    rt.advance(1000);
+    EXPECT_EQ(log, (std::vector<std::string>{"a100", "b100", "c300"}));
+}
+
+TEST_F(RuntimeTest, RepeatingTimerCountsAndPauses) {
+    auto& rt = runtime();
+    std::vector<double> at;
+    TimerId id = rt.performWithDelay(200, [&](const TimerEvent& e) { at.push_back(e.time); }, 3);
+    rt.advance(450);
+    rt.pauseTimer(id);
+    rt.advance(1000);
+    EXPECT_EQ(at.size(), 2u);
+    rt.resumeTimer(id);
+    rt.advance(150);
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_DOUBLE_EQ(at[2], 1600);
+    EXPECT_FALSE(rt.isTimerActive(id));
+}
+
+TEST_F(RuntimeTest, EnterFrameKeyedOnceAndRemovable) {
+    auto& rt = runtime();
+    int calls = 0;
+    int key = 0;
+    rt.addEnterFrame(&key, [&](double) { calls++; });
+    rt.addEnterFrame(&key, [&](double) { calls++; });
+    rt.advance(1000);
+    EXPECT_EQ(calls, 60);
+    rt.removeEnterFrame(&key);
+    rt.advance(1000);
+    EXPECT_EQ(calls, 60);
+}
+
+TEST_F(RuntimeTest, UnhandledErrorsReachListenersWithTrace) {
+    auto& rt = runtime();
+    UnhandledError seen;
+    rt.addUnhandledErrorListener([&](const UnhandledError& e) {
+        seen = e;
+        return true;
+    });
+    rt.performWithDelay(10, [](const TimerEvent&) { throw Error("boom"); });
+    rt.advance(20);
+    EXPECT_EQ(seen.message, "boom");
+    EXPECT_FALSE(seen.stackTrace.empty());
+    EXPECT_TRUE(rt.unprocessedErrors().empty());
+}
+
+TEST_F(RuntimeTest, UnhandledErrorWithoutListenerIsKept) {
+    auto& rt = runtime();
+    rt.post([] { throw std::runtime_error("lost"); });
+    rt.advance(0);
+    ASSERT_EQ(rt.unprocessedErrors().size(), 1u);
+    EXPECT_EQ(rt.unprocessedErrors()[0].message, "lost");
+}
+
+TEST_F(RuntimeTest, KeyEventsGoToNewestListenerFirst) {
+    auto& rt = runtime();
+    std::vector<int> order;
+    rt.addKeyListener([&](const KeyEvent&) { order.push_back(1); return false; });
+    rt.addKeyListener([&](const KeyEvent&) { order.push_back(2); return true; });
+    EXPECT_TRUE(rt.dispatchKey({"back", "up", ""}));
+    EXPECT_EQ(order, (std::vector<int>{2}));
+}
+
+TEST(ValueTest, JsonRoundTripAndAccess) {
+    auto v = Value::object({{"a", 1}, {"b", "текст"}, {"c", Value::array({1.5, true, nullptr})}});
+    auto parsed = Value::parse(v.dump());
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(*parsed, v);
+    EXPECT_EQ(v.get("a").asInt(), 1);
+    EXPECT_EQ(v.get("missing").kind(), Value::Kind::Null);
+    EXPECT_FALSE(Value::parse("{bad").has_value());
+    Value f = [](const Array& args) -> Value { return args.size(); };
+    EXPECT_EQ(f.call({1, 2}).asInt(), 2);
+}

@@ -1,0 +1,63 @@
+#include "engine/data/Utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace u = engine::data::utf8;
+
+TEST(Utf8, LengthAndSubCountCharactersNotBytes) {
+    const std::string word = "ЁЛКА-2";
+    EXPECT_EQ(u::length(word), 6u);
+    EXPECT_EQ(u::sub(word, 1, 1), "Ё");
+    EXPECT_EQ(u::sub(word, 2, 4), "ЛКА");
+    EXPECT_EQ(u::sub(word, -2), "-2");
+    EXPECT_EQ(u::sub(word, 4, 100), "А-2");
+    EXPECT_EQ(u::sub(word, 0, 2), "ЁЛ");
+    EXPECT_EQ(u::sub(word, 5, 4), "");
+    EXPECT_EQ(u::charAt(word, 3), "К");
+    EXPECT_EQ(u::charAt(word, -1), "2");
+    EXPECT_EQ(u::charAt(word, 0), "");
+    EXPECT_EQ(u::charAt(word, 7), "");
+    EXPECT_EQ(u::chars("аб€😀"), (std::vector<std::string>{"а", "б", "€", "😀"}));
+}
+
+TEST(Utf8, InvalidBytesAreSingleCharactersAndNeverSplitText) {
+    const std::string bad = std::string("А") + "\xD0" + "Б" + "\xFF";
+    EXPECT_FALSE(u::isValid(bad));
+    EXPECT_EQ(u::length(bad), 4u);
+    std::string joined;
+    for (const auto& c : u::chars(bad)) joined += c;
+    EXPECT_EQ(joined, bad);
+    EXPECT_TRUE(u::isValid("Ёж \xEF\xBF\xBD"));            // a literal U+FFFD
+    EXPECT_FALSE(u::isValid("\xC0\xAF"));                   // overlong "/"
+    EXPECT_FALSE(u::isValid("\xED\xA0\x80"));               // a surrogate
+    EXPECT_FALSE(u::isValid("\xD0"));                       // cut sequence
+    EXPECT_EQ(u::decode("Я\xFF"), (std::u32string{U'Я', 0xFFFD}));
+    EXPECT_EQ(u::encode(std::u32string{U'ё', U'😀'}), "ё😀");
+}
+
+TEST(Utf8, CaseMappingCoversCyrillic) {
+    EXPECT_EQ(u::upper("ёлка, абвгдежзийклмнопрстуфхцчшщъыьэюя"),
+              "ЁЛКА, АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
+    EXPECT_EQ(u::lower("ЁЖИК Abc"), "ёжик abc");
+}
+
+TEST(Utf8, Categories) {
+    struct Case { const char* ch; bool letter, digit, punct, space; };
+    const Case cases[] = {
+        {"Ё", true, false, false, false}, {"z", true, false, false, false},
+        {"7", false, true, false, false}, {"٣", false, true, false, false},
+        {"-", false, false, true, false}, {"«", false, false, true, false},
+        {"~", false, false, true, false}, {" ", false, false, false, true},
+        {"\n", false, false, false, true}, {"", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ch);
+        EXPECT_EQ(u::isLetter(c.ch), c.letter);
+        EXPECT_EQ(u::isDigit(c.ch), c.digit);
+        EXPECT_EQ(u::isPunct(c.ch), c.punct);
+        EXPECT_EQ(u::isSpace(c.ch), c.space);
+    }
+    EXPECT_TRUE(u::isUpper("Я"));
+    EXPECT_TRUE(u::isLower("я"));
+    EXPECT_FALSE(u::isUpper("я"));
+}

@@ -1,0 +1,44 @@
+// tarvel-devserver --root DIR --port N: serves a content tree on 127.0.0.1 until
+// interrupted.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/devserver/DevServer.h"
+
+int main(int argc, char** argv) {
+    std::string root;
+    int port = 8765;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--root" && i + 1 < argc) {
+            root = argv[++i];
+        } else if (a == "--port" && i + 1 < argc) {
+            port = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: tarvel-devserver --root DIR [--port N]\n");
+            return 2;
+        }
+    }
+    // Signals are taken by sigwait below, not by the server's threads.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+
+    devserver::DevServer server(root);
+    if (!server.start(port)) {
+        std::fprintf(stderr, "tarvel-devserver: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::printf("tarvel-devserver: serving %s at %s/\n", root.empty() ? "(nothing)" : root.c_str(),
+                server.baseUrl().c_str());
+    std::fflush(stdout);
+    int sig = 0;
+    sigwait(&set, &sig);
+    server.stop();
+    return 0;
+}

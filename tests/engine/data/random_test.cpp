@@ -44,7 +44,6 @@ TEST(Random, RangesAreInclusiveAndRealsBelowOne) {
 TEST(Random, SharedGeneratorIsPerRuntime) {
     engine::Runtime::reset(true);
     const auto first = engine::data::defaultRandom().random(1, 1000000);
-    EXPECT_NE(engine::data::defaultRandom().random(1, 1000000), -1);
     engine::Runtime::reset(true);
     EXPECT_EQ(engine::data::defaultRandom().random(1, 1000000), first);
 }

@@ -1,0 +1,36 @@
+#pragma once
+// Reads a puzzle folder's "data.json" into one CellDescriptor per entry: a
+// record keyed by the position names of DataFormatFantom, columns and rows
+// counted from 1, a picture clue's name turned into its path.
+#include <string>
+
+#include "engine/core/Value.h"
+#include "engine/system/Paths.h"
+
+namespace app::model {
+
+// One parsed entry; a null position leaves its key absent. A clue whose text
+// looks like a picture name but could reach outside its folder keeps its text
+// and carries "pictureRefused" = true, so nothing loads it.
+using CellDescriptor = engine::Value;
+
+namespace ParserDataJson {
+
+struct Result {
+    engine::Array descriptors;
+    std::string type;  // "fantom" when any entry has a position 12, else "scanword"
+};
+
+// folder: relative to the base directory, ending in "/". Throws engine::Error
+// "can't decoded file by path <full path>" when the file is missing or not a
+// JSON array, and an error naming the entry when an entry is malformed.
+Result parse(const std::string& folder, engine::system::BaseDir base = engine::system::BaseDir::Documents);
+
+// The same over text already read; fullPath only names the file in errors.
+Result parseText(const std::string& text, const std::string& folder, const std::string& fullPath);
+
+// A text holding a number (as the puzzle files write numbers sometimes).
+std::optional<double> toNumber(const engine::Value& v);
+
+}  // namespace ParserDataJson
+}  // namespace app::model

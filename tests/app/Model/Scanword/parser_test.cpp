@@ -1,0 +1,121 @@
+#include "ScanwordFixture.h"
+
+#include "Model/Scanword/DataFormatFantom.h"
+#include "Model/Scanword/DataFormatScanword.h"
+#include "engine/core/Error.h"
+#include "engine/system/Files.h"
+
+using namespace app::model;
+using engine::Value;
+
+namespace {
+
+ParserDataJson::Result parseEntries(const std::string& json) {
+    return ParserDataJson::parseText(json, "issue/p1/", "/docs/issue/p1/data.json");
+}
+
+}  // namespace
+
+TEST(DataFormat, NamesArePositions) {
+    EXPECT_EQ(DataFormatScanword::fields.size(), 11u);
+    for (size_t i = 0; i < DataFormatScanword::fields.size(); ++i)
+        EXPECT_EQ(DataFormatScanword::fields[i], DataFormatFantom::fields[i]);
+    EXPECT_EQ(DataFormatFantom::fields[11], "answerUpper");
+    EXPECT_EQ(DataFormatFantom::fields[12], "answerLower");
+}
+
+// One entry in, one field out: the parser's conversions.
+TEST(ParserDataJson, ConversionsTable) {
+    struct Case {
+        const char* entry;
+        const char* field;
+        Value expected;  // null: the key is absent
+    };
+    const Case cases[] = {
+        {R"([1,"Q",0,0,1,1,"А",0,0,"h",1])", "x", 1},
+        {R"([1,"Q",0,0,1,1,"А",0,0,"h",1])", "y", 1},
+        {R"([1,"Q",0,0,1,1,"А",0,0,"h",1])", "offsetX", 1},
+        {R"([1,"Q",4,2,1,1,"А",5,2,"h",1])", "offsetX", 6},
+        {R"([1,"Q","3",0,1,1,"А",0,0,"h",1])", "x", 4},
+        {R"([null,"",2,3,null,null,null,null,null])", "offsetX", Value()},
+        {R"([null,"",2,3])", "offsetY", Value()},
+        {R"([1,"Q",0,0,1,1,"А",0,0,"h","7"])", "arrowType", 7},
+        {R"([1,"Q",0,0,1,1,"А",0,0,"h"," 12 "])", "arrowType", 12},
+        {R"([1,"Q",0,0,1,1,"А",0,0,"h","стрелка"])", "arrowType", Value()},
+        {R"([1,"Q",0,0,1,1,"А",0,0,"h",true])", "arrowType", Value()},
+        {R"([1,"Q",0,0,1,1,"А",0,0,"h",3])", "arrowType", 3},
+        {R"([1,"кот.jpg",0,0,1,1,"А",0,0,"h",1])", "question", "issue/p1/кот.jpg"},
+        {R"([1,"a.jpeg",0,0,1,1,"А",0,0,"h",1])", "question", "issue/p1/a.jpeg"},
+        {R"([1,"a.bmp",0,0,1,1,"А",0,0,"h",1])", "question", "issue/p1/a.bmp"},
+        {R"([1,"a.png",0,0,1,1,"А",0,0,"h",1])", "question", "a.png"},
+        {R"([1,"A.JPG",0,0,1,1,"А",0,0,"h",1])", "question", "A.JPG"},
+        {R"([1,"jpg",0,0,1,1,"А",0,0,"h",1])", "question", "jpg"},
+        {R"([1,"../x.jpg",0,0,1,1,"А",0,0,"h",1])", "question", "../x.jpg"},
+        {R"([1,"../x.jpg",0,0,1,1,"А",0,0,"h",1])", "pictureRefused", true},
+        {R"([1,"sub/x.jpg",0,0,1,1,"А",0,0,"h",1])", "pictureRefused", true},
+        {R"([1,"x\\y.bmp",0,0,1,1,"А",0,0,"h",1])", "pictureRefused", true},
+        {R"([1,"x.jpg",0,0,1,1,"А",0,0,"h",1])", "pictureRefused", Value()},
+        {R"([1,"Q",0,0,1,1,"А",0,0,"h",1,"Б","В"])", "answerUpper", "Б"},
+        {R"([1,"Q",0,0,1,1,"А",0,0,"v",1,null,null])", "answerUpper", Value()},
+        {R"([1,"Q",0,0,1,1,"А",0,0,"v",1])", "direction", "v"},
+        {R"([null,"",0,0])", "num", Value()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.field);
+        auto r = parseEntries(std::string("[") + c.entry + "]");
+        ASSERT_EQ(r.descriptors.size(), 1u);
+        const Value& d = r.descriptors[0];
+        if (c.expected.isNull()) {
+            EXPECT_FALSE(d.has(c.field)) << d.dump();
+        } else {
+            EXPECT_EQ(d.get(c.field), c.expected) << d.dump();
+        }
+    }
+}
+
+TEST(ParserDataJson, TypeIsFantomOnlyWhenSomePosition12IsSet) {
+    EXPECT_EQ(parseEntries(R"([[1,"Q",0,0,1,1,"А",0,0,"h",1,null,null],[null,"",1,0]])").type, "scanword");
+    EXPECT_EQ(parseEntries(R"([[1,"Q",0,0,1,1,"А",0,0,"h",1,null],[1,"Q",0,1,1,1,"А",1,1,"h",1,"Б","В"]])").type,
+              "fantom");
+    auto empty = parseEntries("[]");
+    EXPECT_TRUE(empty.descriptors.empty());
+    EXPECT_EQ(empty.type, "scanword");
+}
+
+TEST(ParserDataJson, MalformedEntriesStopTheParse) {
+    const char* bad[] = {
+        R"([[null,null,0,0]])",                  // position 2 must be a string in every entry
+        R"([[null,5,0,0]])",
+        R"([[1,"Q","a",0,1,1,"А",0,0,"h",1]])",  // a text that holds no number gets no 1 added
+        R"([[1,"Q",0,0,1,1,"А",[1],0,"h",1]])",
+        R"([{"x":1}])",                          // an entry that is no array
+        R"({"a":1})",                            // a top level that is no array
+    };
+    for (const char* json : bad) EXPECT_THROW(parseEntries(json), engine::Error) << json;
+}
+
+TEST_F(ScanwordTest, ParseReadsTheFolderOfTheBaseDirectory) {
+    auto r = ParserDataJson::parse(folder("cross"));
+    EXPECT_EQ(r.type, "scanword");
+    ASSERT_EQ(r.descriptors.size(), 15u);
+    EXPECT_EQ(r.descriptors[14].get("question"), Value("puzzles/cross/hedgehog.jpg"));
+    EXPECT_EQ(r.descriptors[5].get("arrowType"), Value(7));
+    EXPECT_EQ(ParserDataJson::parse(folder("fantom")).type, "fantom");
+
+    // The same folder under another base directory: read from there, same picture path.
+    const std::string cache = engine::system::pathForFile("puzzles/cross/", engine::system::BaseDir::Caches);
+    fs::create_directories(cache);
+    fs::copy_file(documents() / "puzzles/cross/data.json", cache + "data.json");
+    fs::remove(documents() / "puzzles/cross/data.json");
+    auto again = ParserDataJson::parse(folder("cross"), engine::system::BaseDir::Caches);
+    EXPECT_EQ(again.descriptors[14].get("question"), Value("puzzles/cross/hedgehog.jpg"));
+
+    const std::string missing = engine::system::pathForFile("puzzles/none/data.json", engine::system::BaseDir::Documents);
+    try {
+        ParserDataJson::parse(folder("none"));
+        FAIL() << "no error";
+    } catch (const engine::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "can't decoded file by path " + missing);
+    }
+    EXPECT_THROW(ParserDataJson::parse(folder("malformed/not-json")), engine::Error);
+}

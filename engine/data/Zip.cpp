@@ -1,0 +1,350 @@
+#include "engine/data/Zip.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Runtime.h"
+#include "engine/data/SafePath.h"
+
+namespace engine::data {
+namespace {
+
+std::string zipErrorText(int code) {
+    zip_error_t err;
+    zip_error_init_with_code(&err, code);
+    std::string text = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return text;
+}
+
+struct ArchiveCloser {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+Archive openArchive(const std::string& path, std::string& error) {
+    int code = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!za) error = "cannot open archive " + path + ": " + zipErrorText(code);
+    return Archive(za);
+}
+
+bool symlinkEntry(zip_t* za, zip_uint64_t index) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attr = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attr) != 0) return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attr >> 16) & S_IFMT) == S_IFLNK;
+}
+
+mode_t fileMode() {
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return 0666 & ~m;
+}
+
+struct Planned {
+    zip_uint64_t index = 0;
+    std::string rel;  // without the closing "/" of a folder
+    bool dir = false;
+    uint64_t size = 0;
+};
+
+// What one extraction has put on disk, so a failure can take it all back.
+class Undo {
+public:
+    std::vector<std::string> createdDirs;
+    std::vector<std::pair<std::string, std::string>> temps;  // temporary, final
+    std::vector<std::string> placed;
+
+    // Makes dir and its missing parents, remembering the ones it made.
+    bool makeDirs(const std::filesystem::path& dir) {
+        std::vector<std::filesystem::path> missing;
+        for (auto p = dir; !p.empty(); p = p.parent_path()) {
+            struct stat st;
+            if (::lstat(p.c_str(), &st) == 0) {
+                if (!S_ISDIR(st.st_mode)) return false;
+                break;
+            }
+            missing.push_back(p);
+            if (p == p.parent_path()) break;
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            if (::mkdir(it->c_str(), 0777) != 0) return false;
+            createdDirs.push_back(it->string());
+        }
+        return true;
+    }
+
+    void rollback() {
+        for (auto& [tmp, final] : temps) ::unlink(tmp.c_str());
+        for (auto& f : placed) ::unlink(f.c_str());
+        for (auto it = createdDirs.rbegin(); it != createdDirs.rend(); ++it) ::rmdir(it->c_str());
+        temps.clear();
+        placed.clear();
+        createdDirs.clear();
+    }
+};
+
+bool cancelled(const ExtractOptions& o) { return o.cancel && o.cancel->load(); }
+
+// Writes one entry into a temporary file beside its final place.
+bool writeEntry(zip_t* za, const Planned& e, const std::filesystem::path& final, const ExtractOptions& options,
+                Undo& undo, std::string& error) {
+    if (!undo.makeDirs(final.parent_path())) {
+        error = "cannot create the folder of " + e.rel;
+        return false;
+    }
+    std::string tmpl = (final.parent_path() / ("." + final.filename().string() + ".part-XXXXXX")).string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        error = "cannot create a file for " + e.rel + ": " + std::strerror(errno);
+        return false;
+    }
+    undo.temps.emplace_back(tmpl, final.string());
+    auto failWith = [&](const std::string& why) {
+        ::close(fd);
+        error = why;
+        return false;
+    };
+    zip_file_t* zf = zip_fopen_index(za, e.index, 0);
+    if (!zf) return failWith("cannot read entry " + e.rel + ": " + zip_strerror(za));
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(zf, &zip_fclose);
+    static thread_local std::vector<char> buf(1 << 16);
+    uint64_t total = 0;
+    for (;;) {
+        if (cancelled(options)) return failWith("cancelled");
+        zip_int64_t n = zip_fread(zf, buf.data(), buf.size());
+        if (n < 0) return failWith("corrupt entry " + e.rel + ": " + zip_file_strerror(zf));
+        if (n == 0) break;
+        total += static_cast<uint64_t>(n);
+        const char* p = buf.data();
+        size_t left = static_cast<size_t>(n);
+        while (left > 0) {
+            ssize_t w = ::write(fd, p, left);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return failWith("cannot write " + e.rel + ": " + std::strerror(errno));
+            p += w;
+            left -= static_cast<size_t>(w);
+        }
+    }
+    if (total != e.size) return failWith("corrupt entry " + e.rel + ": size differs");
+    if (::fchmod(fd, fileMode()) != 0) return failWith("cannot set the mode of " + e.rel);
+    if (options.sync && ::fsync(fd) != 0) return failWith("cannot flush " + e.rel);
+    if (::close(fd) != 0) {
+        error = "cannot write " + e.rel + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<ZipEntry>> listEntries(const std::string& zipPath, std::string* error) {
+    std::string why;
+    Archive za = openArchive(zipPath, why);
+    if (!za) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    std::vector<ZipEntry> out;
+    zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0) continue;
+        ZipEntry e;
+        e.name = st.name ? st.name : "";
+        e.size = st.size;
+        e.compressedSize = st.comp_size;
+        e.isDirectory = !e.name.empty() && e.name.back() == '/';
+        e.isSymlink = symlinkEntry(za.get(), static_cast<zip_uint64_t>(i));
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+ExtractResult extract(const std::string& zipPath, const std::string& destDir, const ExtractOptions& options) {
+    ExtractResult r;
+    Archive za = openArchive(zipPath, r.error);
+    if (!za) return r;
+    if (destDir.empty()) {
+        r.error = "no target folder";
+        return r;
+    }
+    const std::filesystem::path dest = std::filesystem::absolute(destDir).lexically_normal();
+
+    // Check every entry before writing anything.
+    std::vector<Planned> plan;
+    std::vector<bool> found(options.only.size(), false);
+    zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t st;
+        if (zip_stat_index(za.get(), index, 0, &st) != 0 || !st.name) {
+            r.error = "cannot read entry " + std::to_string(i) + " of the archive";
+            return r;
+        }
+        Planned e;
+        e.index = index;
+        e.rel = st.name;
+        e.size = st.size;
+        e.dir = !e.rel.empty() && e.rel.back() == '/';
+        if (e.dir) e.rel.pop_back();
+        if (!isSafeRelativePath(e.rel)) {
+            r.error = "archive refused: unsafe entry name \"" + std::string(st.name) + "\"";
+            return r;
+        }
+        if (symlinkEntry(za.get(), index)) {
+            r.error = "archive refused: symlink entry \"" + e.rel + "\"";
+            return r;
+        }
+        if (!confinePath(dest.string(), e.rel)) {
+            r.error = "archive refused: entry \"" + e.rel + "\" leads through a symlink";
+            return r;
+        }
+        if (!options.only.empty()) {
+            auto it = std::find(options.only.begin(), options.only.end(), e.rel);
+            if (it == options.only.end()) continue;
+            found[static_cast<size_t>(it - options.only.begin())] = true;
+        }
+        plan.push_back(std::move(e));
+    }
+    for (size_t k = 0; k < found.size(); ++k)
+        if (!found[k]) {
+            r.error = "entry \"" + options.only[k] + "\" not in the archive";
+            return r;
+        }
+
+    Undo undo;
+    auto fail = [&](std::string why) {
+        undo.rollback();
+        r.files.clear();
+        r.error = std::move(why);
+        return r;
+    };
+    if (!undo.makeDirs(dest)) return fail("cannot create " + dest.string());
+    for (const auto& e : plan) {
+        if (cancelled(options)) return fail("cancelled");
+        std::filesystem::path final = dest / e.rel;
+        if (e.dir) {
+            if (!undo.makeDirs(final)) return fail("cannot create the folder " + e.rel);
+            continue;
+        }
+        std::string why;
+        if (!writeEntry(za.get(), e, final, options, undo, why)) return fail(why);
+    }
+    // Every file is complete: only now do they take their places, so a corrupt
+    // entry late in the archive leaves earlier files (and what they replace) alone.
+    while (!undo.temps.empty()) {
+        auto [tmp, final] = undo.temps.front();
+        if (::rename(tmp.c_str(), final.c_str()) != 0)
+            return fail("cannot place " + final + ": " + std::strerror(errno));
+        undo.temps.erase(undo.temps.begin());
+        undo.placed.push_back(final);
+    }
+    r.files = std::move(undo.placed);
+    r.ok = true;
+    return r;
+}
+
+namespace {
+
+// The hand-off between extraction workers and the loop. Workers only touch
+// Shared; the loop collects finished results in a frame phase.
+class ZipWorkers {
+public:
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::vector<std::pair<uint64_t, ExtractResult>> finished;
+        std::atomic<bool> cancel{false};
+    };
+
+    ZipWorkers() : rt_(&runtime()), shared_(std::make_shared<Shared>()) {
+        phase_ = rt_->addFramePhase(Runtime::PhaseNetwork, [this] { collect(); });
+        waiter_ = rt_->addIoWaiter([this](int maxMs) { return wait(maxMs); });
+    }
+
+    ~ZipWorkers() {
+        shared_->cancel = true;
+        for (auto& [id, job] : jobs_)
+            if (job.thread.joinable()) job.thread.join();
+        rt_->removeFramePhase(phase_);
+        rt_->removeIoWaiter(waiter_);
+    }
+
+    void start(std::string zipPath, std::string destDir, ExtractOptions options,
+               std::function<void(const ExtractResult&)> done) {
+        uint64_t id = nextId_++;
+        Job& job = jobs_[id];
+        job.done = std::move(done);
+        job.thread = std::thread([shared = shared_, id, zipPath = std::move(zipPath), destDir = std::move(destDir),
+                                  options = std::move(options)]() mutable {
+            options.cancel = &shared->cancel;
+            ExtractResult r = extract(zipPath, destDir, options);
+            {
+                std::lock_guard<std::mutex> lock(shared->mutex);
+                shared->finished.emplace_back(id, std::move(r));
+            }
+            shared->cv.notify_all();
+        });
+    }
+
+private:
+    struct Job {
+        std::thread thread;
+        std::function<void(const ExtractResult&)> done;
+    };
+
+    void collect() {
+        std::vector<std::pair<uint64_t, ExtractResult>> finished;
+        {
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            finished.swap(shared_->finished);
+        }
+        for (auto& [id, result] : finished) {
+            auto it = jobs_.find(id);
+            if (it == jobs_.end()) continue;
+            it->second.thread.join();
+            auto done = std::move(it->second.done);
+            jobs_.erase(it);
+            if (done) rt_->post([done = std::move(done), result = std::move(result)] { done(result); });
+        }
+    }
+
+    // Lets runUntil wait a little in real time for a worker.
+    bool wait(int maxMs) {
+        if (jobs_.empty()) return false;
+        std::unique_lock<std::mutex> lock(shared_->mutex);
+        shared_->cv.wait_for(lock, std::chrono::milliseconds(std::max(0, maxMs)),
+                             [this] { return !shared_->finished.empty(); });
+        return true;
+    }
+
+    Runtime* rt_;
+    std::shared_ptr<Shared> shared_;
+    std::map<uint64_t, Job> jobs_;
+    uint64_t nextId_ = 1;
+    int phase_ = 0;
+    int waiter_ = 0;
+};
+
+}  // namespace
+
+void extractAsync(const std::string& zipPath, const std::string& destDir, ExtractOptions options,
+                  std::function<void(const ExtractResult&)> done) {
+    runtime().service<ZipWorkers>().start(zipPath, destDir, std::move(options), std::move(done));
+}
+
+}  // namespace engine::data

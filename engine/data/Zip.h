@@ -1,0 +1,48 @@
+#pragma once
+// Zip extraction for downloaded archives (the catalogue, issues). An archive is
+// checked whole before anything is written: one entry that could leave the
+// target folder (absolute, "..", ".", empty component, backslash, drive
+// letter, a symlink entry or a path through a symlink on disk) refuses it.
+// Files appear only complete, and a failed extraction removes what it wrote.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::data {
+
+struct ZipEntry {
+    std::string name;  // as stored; folders end in "/"
+    uint64_t size = 0;
+    uint64_t compressedSize = 0;
+    bool isDirectory = false;
+    bool isSymlink = false;
+};
+
+// nullopt when the archive cannot be opened (the reason in *error when given).
+std::optional<std::vector<ZipEntry>> listEntries(const std::string& zipPath, std::string* error = nullptr);
+
+struct ExtractOptions {
+    std::vector<std::string> only;  // entry names to take (all when empty); each must be present
+    bool sync = false;              // flush every file to disk before it is renamed into place
+    const std::atomic<bool>* cancel = nullptr;  // checked between blocks; set means give up
+};
+
+struct ExtractResult {
+    bool ok = false;
+    std::string error;               // why it failed; empty on success
+    std::vector<std::string> files;  // full paths of the files written
+};
+
+ExtractResult extract(const std::string& zipPath, const std::string& destDir, const ExtractOptions& options = {});
+
+// Extracts on a worker thread and calls done on the loop of the current
+// runtime once finished. A runtime reset cancels the work (what it wrote is
+// removed) and drops the callback. The options' cancel flag is replaced by the
+// worker's own.
+void extractAsync(const std::string& zipPath, const std::string& destDir, ExtractOptions options,
+                  std::function<void(const ExtractResult&)> done);
+
+}  // namespace engine::data

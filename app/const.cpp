@@ -1,0 +1,149 @@
+#include "const.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/system/Paths.h"
+
+namespace Const {
+namespace {
+
+constexpr const char* kDefaultServer = "file://" TARVEL_CONTENT_DIR "/scanword/4/";
+constexpr const char* kDefaultBanners = "file://" TARVEL_CONTENT_DIR "/files/baners/";
+
+struct TextSetting {
+    const char* name;
+    std::string* slot;
+    const char* fallback;
+};
+
+const TextSetting* textSettings(size_t& count);
+
+engine::Object& extras() {
+    static engine::Object extra;
+    return extra;
+}
+
+}  // namespace
+
+std::string SERVER_PATH;
+std::string API_PATH;
+std::string HTTP_BANNERS_DIRECTORY;
+std::string IOS_APP_ID;
+std::string GPGS_RATING_ID;
+std::string ONE_SIGNAL_ID_APP;
+std::string ONE_SIGNAL_ID_PROJECT;
+std::string APPODEAL_KEY_ANDROID;
+std::string APPODEAL_KEY_IOS;
+std::string NETWORK_CHECK_HOST;
+int NETWORK_CHECK_PORT = 53;
+
+namespace {
+
+const TextSetting* textSettings(size_t& count) {
+    static const TextSetting table[] = {
+        {"SERVER_PATH", &SERVER_PATH, kDefaultServer},
+        {"API_PATH", &API_PATH, ""},
+        {"HTTP_BANNERS_DIRECTORY", &HTTP_BANNERS_DIRECTORY, kDefaultBanners},
+        {"IOS_APP_ID", &IOS_APP_ID, "id1000000000"},
+        {"GPGS_RATING_ID", &GPGS_RATING_ID, "CgkIzPrZ0JEBEAIQAQ"},
+        {"ONE_SIGNAL_ID_APP", &ONE_SIGNAL_ID_APP, "5d1f4a3c-8b2e-4f6a-9c0d-7e1b2a3c4d5e"},
+        {"ONE_SIGNAL_ID_PROJECT", &ONE_SIGNAL_ID_PROJECT, "104857600123"},
+        {"APPODEAL_KEY_ANDROID", &APPODEAL_KEY_ANDROID, "4e1f7a0b2c9d3e8f5a6b1c0d7e2f9a3b8c4d5e6f0a1b2c3d"},
+        {"APPODEAL_KEY_IOS", &APPODEAL_KEY_IOS, "7d2e9f0a1b8c3d4e6f5a0b9c2d1e8f7a3b6c5d4e0f9a8b7c"},
+        {"NETWORK_CHECK_HOST", &NETWORK_CHECK_HOST, ""},
+    };
+    count = std::size(table);
+    return table;
+}
+
+}  // namespace
+
+void resetSettings() {
+    size_t n = 0;
+    const TextSetting* table = textSettings(n);
+    for (size_t i = 0; i < n; ++i) *table[i].slot = table[i].fallback;
+    NETWORK_CHECK_PORT = 53;
+    extras().clear();
+}
+
+// The defaults are in place before any other module reads them.
+static const bool kDefaultsSet = (resetSettings(), true);
+
+bool loadSettings(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "settings: cannot read " << path << "\n";
+        return false;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    auto parsed = engine::Value::parse(buf.str());
+    if (!parsed || !parsed->isObject()) {
+        std::cerr << "settings: " << path << " is not a JSON object\n";
+        return false;
+    }
+    size_t n = 0;
+    const TextSetting* table = textSettings(n);
+    for (const auto& [key, value] : parsed->asObject()) {
+        bool known = false;
+        for (size_t i = 0; i < n; ++i) {
+            if (key != table[i].name) continue;
+            known = true;
+            if (value.isText())
+                *table[i].slot = value.asText();
+            else
+                std::cerr << "settings: " << key << " must be a text\n";
+        }
+        if (key == "NETWORK_CHECK_PORT") {
+            known = true;
+            if (value.isInteger() && value.asInt() > 0 && value.asInt() < 65536)
+                NETWORK_CHECK_PORT = static_cast<int>(value.asInt());
+            else
+                std::cerr << "settings: NETWORK_CHECK_PORT must be a port number\n";
+        }
+        if (!known) extras()[key] = value;
+    }
+    return true;
+}
+
+std::string defaultSettingsPath() { return engine::system::resourceDir() + "/settings.json"; }
+
+engine::Value setting(std::string_view name) {
+    size_t n = 0;
+    const TextSetting* table = textSettings(n);
+    for (size_t i = 0; i < n; ++i)
+        if (name == table[i].name) return *table[i].slot;
+    if (name == "NETWORK_CHECK_PORT") return NETWORK_CHECK_PORT;
+    auto it = extras().find(name);
+    return it == extras().end() ? engine::Value() : it->second;
+}
+
+std::string serverRoot() {
+    const std::string& url = SERVER_PATH;
+    auto scheme = url.find("://");
+    if (scheme == std::string::npos) return "";
+    auto hostStart = scheme + 3;
+    auto slash = url.find('/', hostStart);
+    std::string authority = url.substr(hostStart, slash == std::string::npos ? std::string::npos : slash - hostStart);
+    if (authority.empty()) return "";
+    return url.substr(0, hostStart) + authority + "/";
+}
+
+std::string serverHost() {
+    std::string root = serverRoot();
+    if (root.empty()) return "";
+    auto hostStart = root.find("://") + 3;
+    std::string authority = root.substr(hostStart, root.size() - 1 - hostStart);
+    auto at = authority.rfind('@');
+    if (at != std::string::npos) authority = authority.substr(at + 1);
+    if (!authority.empty() && authority.front() == '[') {
+        auto close = authority.find(']');
+        return close == std::string::npos ? authority : authority.substr(1, close - 1);
+    }
+    auto colon = authority.find(':');
+    return colon == std::string::npos ? authority : authority.substr(0, colon);
+}
+
+}  // namespace Const

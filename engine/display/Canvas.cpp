@@ -1,0 +1,525 @@
+#include "engine/display/Canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include <pango/pangocairo.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/display/Image.h"
+#include "engine/display/Screen.h"
+#include "engine/display/Text.h"
+
+namespace engine::display {
+namespace {
+
+std::unordered_map<std::type_index, Drawer>& drawers() {
+    static std::unordered_map<std::type_index, Drawer> d;
+    return d;
+}
+
+// Luminance masks of the current runtime, by file.
+struct MaskCache {
+    std::map<std::string, std::pair<BitmapPtr, cairo_surface_t*>> masks;
+    MaskCache() = default;
+    MaskCache(const MaskCache&) = delete;
+    MaskCache& operator=(const MaskCache&) = delete;
+    ~MaskCache() {
+        for (auto& [k, v] : masks) cairo_surface_destroy(v.second);
+    }
+    cairo_surface_t* get(const std::string& path) {
+        BitmapPtr bmp = loadBitmap(path);
+        if (!bmp) return nullptr;
+        auto it = masks.find(path);
+        if (it != masks.end() && it->second.first == bmp) return it->second.second;
+        int w = bmp->width(), h = bmp->height();
+        cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        const unsigned char* src = cairo_image_surface_get_data(bmp->surface());
+        unsigned char* dst = cairo_image_surface_get_data(a8);
+        int ss = cairo_image_surface_get_stride(bmp->surface()), ds = cairo_image_surface_get_stride(a8);
+        for (int y = 0; y < h; ++y) {
+            auto* in = reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(y) * ss);
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = in[x];
+                // Premultiplied, so a transparent pixel hides like black.
+                double lum = 0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF);
+                dst[static_cast<size_t>(y) * ds + x] = static_cast<unsigned char>(std::clamp(lum + 0.5, 0.0, 255.0));
+            }
+        }
+        cairo_surface_mark_dirty(a8);
+        if (it != masks.end()) cairo_surface_destroy(it->second.second);
+        masks[path] = {bmp, a8};
+        return a8;
+    }
+};
+
+double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+Color colorOf(const Value& v, Color fallback) {
+    if (!v.isArray() || v.size() < 3) return fallback;
+    const auto& a = v.asArray();
+    return {a[0].asNumber(), a[1].asNumber(), a[2].asNumber(), a.size() > 3 ? a[3].asNumber() : 1.0};
+}
+
+void shapePath(cairo_t* cr, const DisplayObject& obj, const Rect& lb) {
+    cairo_new_path(cr);
+    switch (obj.kind()) {
+        case DisplayObject::Kind::RoundedRect: {
+            auto& r = static_cast<const RectObject&>(obj);
+            double rad = std::clamp(r.cornerRadius, 0.0, std::min(lb.width(), lb.height()) / 2);
+            if (rad <= 0) {
+                cairo_rectangle(cr, lb.xMin, lb.yMin, lb.width(), lb.height());
+                break;
+            }
+            const double pi = M_PI;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, lb.xMax - rad, lb.yMin + rad, rad, -pi / 2, 0);
+            cairo_arc(cr, lb.xMax - rad, lb.yMax - rad, rad, 0, pi / 2);
+            cairo_arc(cr, lb.xMin + rad, lb.yMax - rad, rad, pi / 2, pi);
+            cairo_arc(cr, lb.xMin + rad, lb.yMin + rad, rad, pi, 3 * pi / 2);
+            cairo_close_path(cr);
+            break;
+        }
+        case DisplayObject::Kind::Circle: {
+            auto& c = static_cast<const CircleObject&>(obj);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, (lb.xMin + lb.xMax) / 2, (lb.yMin + lb.yMax) / 2, std::max(c.radius, 0.0), 0, 2 * M_PI);
+            cairo_close_path(cr);
+            break;
+        }
+        case DisplayObject::Kind::Polygon: {
+            auto& p = static_cast<const PathObject&>(obj);
+            double cx = (lb.xMin + lb.xMax) / 2, cy = (lb.yMin + lb.yMax) / 2;
+            for (size_t i = 0; i < p.points.size(); ++i) {
+                if (i == 0) cairo_move_to(cr, cx + p.points[i].first, cy + p.points[i].second);
+                else cairo_line_to(cr, cx + p.points[i].first, cy + p.points[i].second);
+            }
+            cairo_close_path(cr);
+            break;
+        }
+        case DisplayObject::Kind::Line: {
+            auto& p = static_cast<const PathObject&>(obj);
+            for (size_t i = 0; i < p.points.size(); ++i) {
+                if (i == 0) cairo_move_to(cr, p.points[i].first, p.points[i].second);
+                else cairo_line_to(cr, p.points[i].first, p.points[i].second);
+            }
+            break;
+        }
+        default: cairo_rectangle(cr, lb.xMin, lb.yMin, lb.width(), lb.height()); break;
+    }
+}
+
+// Paints a region of pixels stretched over a box, clipped to what is clipped now.
+void paintPixels(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, double sw, double sh, double dx,
+                 double dy, double dw, double dh, double alpha) {
+    if (sw <= 0 || sh <= 0 || dw == 0 || dh == 0 || alpha <= 0) return;
+    cairo_surface_t* region = cairo_surface_create_for_rectangle(surface, sx, sy, sw, sh);
+    cairo_save(cr);
+    cairo_rectangle(cr, dx, dy, dw, dh);
+    cairo_clip(cr);
+    cairo_translate(cr, dx, dy);
+    cairo_scale(cr, dw / sw, dh / sh);
+    cairo_set_source_surface(cr, region, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_surface_destroy(region);
+}
+
+// Paints a frame of a sheet over a box of its logical size (trimmed frames keep
+// their visible part at its place inside the box).
+void paintFrame(cairo_t* cr, const ImageSheet& sheet, int index, const Rect& box, const Color& tint, double alpha) {
+    const SheetFrame* f = sheet.frame(index);
+    if (!f || !sheet.bitmap()) return;
+    cairo_surface_t* s = sheet.bitmap()->tinted(tint.r, tint.g, tint.b);
+    double kx = box.width() / std::max(1, f->logicalWidth()), ky = box.height() / std::max(1, f->logicalHeight());
+    double ox = f->trimmed ? f->sourceX : 0, oy = f->trimmed ? f->sourceY : 0;
+    paintPixels(cr, s, f->x * sheet.pixelScaleX(), f->y * sheet.pixelScaleY(), f->width * sheet.pixelScaleX(),
+                f->height * sheet.pixelScaleY(), box.xMin + ox * kx, box.yMin + oy * ky, f->width * kx,
+                f->height * ky, alpha * tint.a);
+}
+
+void paintBitmap(cairo_t* cr, const Bitmap& bmp, const Rect& box, const Color& tint, double alpha) {
+    paintPixels(cr, bmp.tinted(tint.r, tint.g, tint.b), 0, 0, bmp.width(), bmp.height(), box.xMin, box.yMin,
+                box.width(), box.height(), alpha * tint.a);
+}
+
+void setGradient(cairo_t* cr, const Rect& lb, double x0, double y0, double x1, double y1, const Color& c0,
+                 const Color& c1, double alpha) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(lb.xMin + x0 * lb.width(), lb.yMin + y0 * lb.height(),
+                                                     lb.xMin + x1 * lb.width(), lb.yMin + y1 * lb.height());
+    cairo_pattern_add_color_stop_rgba(g, 0, c0.r, c0.g, c0.b, c0.a * alpha);
+    cairo_pattern_add_color_stop_rgba(g, 1, c1.r, c1.g, c1.b, c1.a * alpha);
+    cairo_set_source(cr, g);
+    cairo_pattern_destroy(g);
+}
+
+// Fills the current path with a paint; the path is kept.
+void fillPath(cairo_t* cr, const DisplayObject& obj, const Paint& paint, const Rect& lb, double alpha) {
+    if (obj.effect && obj.effect->name == "generator.linearGradient") {
+        const Value& p = obj.effect->params;
+        Color c1 = colorOf(p.get("color1"), {1, 0, 0, 1}), c2 = colorOf(p.get("color2"), {0, 0, 1, 1});
+        const Value& p1 = p.get("position1");
+        const Value& p2 = p.get("position2");
+        double x0 = p1.isArray() && p1.size() >= 2 ? p1.asArray()[0].asNumber() : 0;
+        double y0 = p1.isArray() && p1.size() >= 2 ? p1.asArray()[1].asNumber() : 0;
+        double x1 = p2.isArray() && p2.size() >= 2 ? p2.asArray()[0].asNumber() : 1;
+        double y1 = p2.isArray() && p2.size() >= 2 ? p2.asArray()[1].asNumber() : 1;
+        setGradient(cr, lb, x0, y0, x1, y1, c1, c2, alpha);
+        cairo_fill_preserve(cr);
+        return;
+    }
+    switch (paint.kind) {
+        case Paint::Kind::None: return;
+        case Paint::Kind::Solid:
+            cairo_set_source_rgba(cr, paint.color.r, paint.color.g, paint.color.b, paint.color.a * alpha);
+            cairo_fill_preserve(cr);
+            return;
+        case Paint::Kind::Gradient: {
+            double x0 = 0.5, y0 = 0, x1 = 0.5, y1 = 1;  // "down": the first colour at the top
+            if (paint.direction == "up") std::swap(y0, y1);
+            else if (paint.direction == "right") x0 = 0, y0 = 0.5, x1 = 1, y1 = 0.5;
+            else if (paint.direction == "left") x0 = 1, y0 = 0.5, x1 = 0, y1 = 0.5;
+            setGradient(cr, lb, x0, y0, x1, y1, paint.color, paint.color2, alpha);
+            cairo_fill_preserve(cr);
+            return;
+        }
+        case Paint::Kind::Image:
+        case Paint::Kind::SheetFrame: {
+            cairo_path_t* path = cairo_copy_path(cr);
+            cairo_save(cr);
+            cairo_clip(cr);
+            if (paint.kind == Paint::Kind::Image) {
+                if (auto bmp = paint.file.empty() ? nullptr : loadBitmap(paint.file))
+                    paintBitmap(cr, *bmp, lb, paint.color, alpha);
+            } else if (paint.sheet) {
+                paintFrame(cr, *paint.sheet, paint.frame, lb, paint.color, alpha);
+            }
+            cairo_restore(cr);
+            cairo_new_path(cr);
+            cairo_append_path(cr, path);
+            cairo_path_destroy(path);
+            return;
+        }
+    }
+}
+
+void strokePath(cairo_t* cr, const DisplayObject& obj, double alpha) {
+    if (obj.stroke.kind != Paint::Kind::Solid || obj.strokeWidth <= 0) return;
+    const Color& c = obj.stroke.color;
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
+    cairo_set_line_width(cr, obj.strokeWidth);  // centred on the edge
+    cairo_stroke_preserve(cr);
+}
+
+void drawText(cairo_t* cr, const TextObject& t, const Rect& lb, double alpha) {
+    if (t.text().empty()) return;
+    PangoLayout* layout = t.layout();
+    const Color& c = t.fill.color;
+    double a = c.a * alpha;
+    if (t.fill.kind == Paint::Kind::None || a <= 0) return;
+    cairo_save(cr);
+    if (t.boxHeight() > 0) {
+        cairo_rectangle(cr, lb.xMin, lb.yMin, lb.width(), lb.height());
+        cairo_clip(cr);
+    }
+    auto [ox, oy] = t.layoutOffset();
+    cairo_move_to(cr, lb.xMin + ox, lb.yMin + oy);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, a);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+}
+
+// --- pixel effects on a premultiplied ARGB32 surface ---
+
+struct Pixels {
+    unsigned char* data;
+    int w, h, stride;
+    uint32_t& at(int x, int y) { return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride)[x]; }
+};
+
+template <typename Fn>
+void eachStraight(Pixels& px, Fn fn) {
+    for (int y = 0; y < px.h; ++y)
+        for (int x = 0; x < px.w; ++x) {
+            uint32_t& p = px.at(x, y);
+            double a = ((p >> 24) & 0xFF) / 255.0;
+            if (a <= 0) continue;
+            std::array<double, 4> v = {((p >> 16) & 0xFF) / 255.0 / a, ((p >> 8) & 0xFF) / 255.0 / a,
+                                       (p & 0xFF) / 255.0 / a, a};
+            v = fn(v);
+            double oa = clamp01(v[3]);
+            auto ch = [&](double c) { return static_cast<uint32_t>(std::lround(clamp01(c) * oa * 255)); };
+            p = (static_cast<uint32_t>(std::lround(oa * 255)) << 24) | (ch(v[0]) << 16) | (ch(v[1]) << 8) | ch(v[2]);
+        }
+}
+
+double luminance(const std::array<double, 4>& v) { return 0.299 * v[0] + 0.587 * v[1] + 0.114 * v[2]; }
+
+void blur1d(Pixels& px, double radius, double sigma, bool horizontal) {
+    int r = static_cast<int>(std::ceil(radius));
+    if (r < 1) return;
+    sigma = std::max(sigma, 0.1);
+    std::vector<double> k(2 * r + 1);
+    double sum = 0;
+    for (int i = -r; i <= r; ++i) sum += k[i + r] = std::exp(-(i * i) / (2 * sigma * sigma));
+    for (double& v : k) v /= sum;
+    int n = horizontal ? px.w : px.h, lines = horizontal ? px.h : px.w;
+    std::vector<uint32_t> line(n);
+    for (int l = 0; l < lines; ++l) {
+        for (int i = 0; i < n; ++i) line[i] = horizontal ? px.at(i, l) : px.at(l, i);
+        for (int i = 0; i < n; ++i) {
+            double acc[4] = {0, 0, 0, 0};
+            for (int j = -r; j <= r; ++j) {
+                int q = i + j;
+                if (q < 0 || q >= n) continue;  // transparent beyond the edge
+                uint32_t p = line[q];
+                double w = k[j + r];
+                acc[0] += w * ((p >> 24) & 0xFF);
+                acc[1] += w * ((p >> 16) & 0xFF);
+                acc[2] += w * ((p >> 8) & 0xFF);
+                acc[3] += w * (p & 0xFF);
+            }
+            auto b = [](double v) { return static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+            uint32_t out = (b(acc[0]) << 24) | (b(acc[1]) << 16) | (b(acc[2]) << 8) | b(acc[3]);
+            (horizontal ? px.at(i, l) : px.at(l, i)) = out;
+        }
+    }
+}
+
+std::pair<double, double> blurOf(const Value& params, const char* axis) {
+    const Value& v = params.get(axis);
+    double size = v.get("blurSize").asNumber(params.get("blurSize").asNumber(0));
+    double sigma = v.get("sigma").asNumber(params.get("sigma").asNumber(size / 2));
+    return {size, sigma};
+}
+
+double blurMargin(const Effect& e, double scale) {
+    if (e.name != "filter.blurGaussian") return 0;
+    auto [hs, hsg] = blurOf(e.params, "horizontal");
+    auto [vs, vsg] = blurOf(e.params, "vertical");
+    return std::max(hs, vs) / 2 * scale + 1;
+}
+
+void applyEffect(cairo_surface_t* s, const Effect& e, double scale) {
+    if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+        return;
+    cairo_surface_flush(s);
+    Pixels px{cairo_image_surface_get_data(s), cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+              cairo_image_surface_get_stride(s)};
+    if (!px.data) return;
+    const Value& p = e.params;
+    if (e.name == "filter.grayscale") {
+        eachStraight(px, [](std::array<double, 4> v) {
+            double l = luminance(v);
+            return std::array<double, 4>{l, l, l, v[3]};
+        });
+    } else if (e.name == "filter.duotone") {
+        Color dark = colorOf(p.get("darkColor"), {0, 0, 0, 1}), light = colorOf(p.get("lightColor"), {1, 1, 1, 1});
+        eachStraight(px, [&](std::array<double, 4> v) {
+            double l = luminance(v);
+            return std::array<double, 4>{dark.r + (light.r - dark.r) * l, dark.g + (light.g - dark.g) * l,
+                                         dark.b + (light.b - dark.b) * l, (dark.a + (light.a - dark.a) * l) * v[3]};
+        });
+    } else if (e.name == "filter.colorMatrix") {
+        std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::array<double, 4> bias{0, 0, 0, 0};
+        const auto& cm = p.get("coefficients").asArray();
+        for (size_t i = 0; i < cm.size() && i < 16; ++i) m[i] = cm[i].asNumber();
+        const auto& bs = p.get("bias").asArray();
+        for (size_t i = 0; i < bs.size() && i < 4; ++i) bias[i] = bs[i].asNumber();
+        eachStraight(px, [&](std::array<double, 4> v) {
+            std::array<double, 4> o{};
+            for (int r = 0; r < 4; ++r)
+                o[r] = m[r * 4] * v[0] + m[r * 4 + 1] * v[1] + m[r * 4 + 2] * v[2] + m[r * 4 + 3] * v[3] + bias[r];
+            return o;
+        });
+    } else if (e.name == "filter.blurGaussian") {
+        auto [hs, hsg] = blurOf(p, "horizontal");
+        auto [vs, vsg] = blurOf(p, "vertical");
+        blur1d(px, hs / 2 * scale, hsg * scale, true);
+        blur1d(px, vs / 2 * scale, vsg * scale, false);
+    }
+    cairo_surface_mark_dirty(s);
+}
+
+bool isPixelEffect(const std::optional<Effect>& e) {
+    return e && (e->name == "filter.grayscale" || e->name == "filter.duotone" || e->name == "filter.colorMatrix" ||
+                 e->name == "filter.blurGaussian");
+}
+
+// The object's local bounds as a device-space box, grown by a margin.
+std::optional<std::array<double, 4>> deviceBox(cairo_t* cr, const Rect& lb, double margin) {
+    if (lb.width() <= 0 && lb.height() <= 0) return std::nullopt;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (auto [px, py] : {std::pair{lb.xMin, lb.yMin}, {lb.xMax, lb.yMin}, {lb.xMin, lb.yMax}, {lb.xMax, lb.yMax}}) {
+        cairo_user_to_device(cr, &px, &py);
+        x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+    }
+    return std::array<double, 4>{std::floor(x0 - margin), std::floor(y0 - margin), std::ceil(x1 + margin),
+                                 std::ceil(y1 + margin)};
+}
+
+void clipDevice(cairo_t* cr, const std::array<double, 4>& box) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, box[0], box[1], box[2] - box[0], box[3] - box[1]);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &m);
+}
+
+void drawContent(cairo_t* cr, const DisplayObject& obj, double a) {
+    auto dit = drawers().find(std::type_index(typeid(obj)));
+    if (dit != drawers().end()) {
+        if (a < 1) cairo_push_group(cr);
+        cairo_save(cr);
+        dit->second(cr, obj);
+        cairo_restore(cr);
+        if (a < 1) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, a);
+        }
+        return;
+    }
+    using K = DisplayObject::Kind;
+    switch (obj.kind()) {
+        case K::Group:
+        case K::Container: {
+            auto& g = static_cast<const Group&>(obj);
+            if (obj.kind() == K::Container) {
+                Rect lb = obj.localBounds();
+                cairo_rectangle(cr, lb.xMin, lb.yMin, lb.width(), lb.height());
+                cairo_clip(cr);
+            }
+            for (const auto& c : g.children()) drawObject(cr, *c, a);
+            return;
+        }
+        case K::Text: drawText(cr, static_cast<const TextObject&>(obj), obj.localBounds(), a); return;
+        case K::Image:
+        case K::Sprite: {
+            auto* img = dynamic_cast<const ImageObject*>(&obj);
+            if (!img || !img->hasPixels()) return;
+            Rect lb = obj.localBounds();
+            if (img->sheet()) paintFrame(cr, *img->sheet(), img->frame(), lb, obj.fill.color, a);
+            else paintBitmap(cr, *img->bitmap(), lb, obj.fill.color, a);
+            if (obj.strokeWidth > 0) {
+                shapePath(cr, obj, lb);
+                strokePath(cr, obj, a);
+                cairo_new_path(cr);
+            }
+            return;
+        }
+        case K::Native:
+        case K::Custom: return;  // drawn only through a registered drawer
+        default: {
+            Rect lb = obj.localBounds();
+            shapePath(cr, obj, lb);
+            if (obj.kind() != K::Line) fillPath(cr, obj, obj.fill, lb, a);
+            strokePath(cr, obj, a);
+            cairo_new_path(cr);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void registerDrawer(std::type_index type, Drawer fn) { drawers()[type] = std::move(fn); }
+
+cairo_matrix_t toCairo(const Affine& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+void drawObject(cairo_t* cr, const DisplayObject& obj, double parentAlpha) {
+    if (!obj.isVisible) return;
+    double a = parentAlpha * std::clamp(obj.alpha, 0.0, 1.0);
+    if (a <= 0) return;
+    cairo_save(cr);
+    cairo_matrix_t m = toCairo(obj.localTransform());
+    cairo_transform(cr, &m);
+
+    bool effect = isPixelEffect(obj.effect);
+    cairo_surface_t* mask = nullptr;
+    if (!obj.maskFile.empty()) mask = Runtime::get().service<MaskCache>().get(obj.maskFile);
+    if (!effect && !mask) {
+        drawContent(cr, obj, a);
+        cairo_restore(cr);
+        return;
+    }
+
+    cairo_matrix_t local;
+    cairo_get_matrix(cr, &local);
+    double scale = std::sqrt(std::fabs(local.xx * local.yy - local.xy * local.yx));
+    // The mask's place: centred on the object (on a group's origin), moved and scaled.
+    Rect lb = obj.localBounds();
+    double mcx = obj.isGroup() ? 0 : (lb.xMin + lb.xMax) / 2, mcy = obj.isGroup() ? 0 : (lb.yMin + lb.yMax) / 2;
+    auto placeMask = [&] {
+        cairo_translate(cr, mcx + obj.maskX, mcy + obj.maskY);
+        cairo_scale(cr, obj.maskScaleX, obj.maskScaleY);
+        cairo_translate(cr, -cairo_image_surface_get_width(mask) / 2.0, -cairo_image_surface_get_height(mask) / 2.0);
+    };
+    // Work on as few pixels as the object covers.
+    double margin = effect ? blurMargin(*obj.effect, scale) : 0;
+    if (auto box = deviceBox(cr, lb, margin)) clipDevice(cr, *box);
+    if (mask && obj.maskScaleX != 0 && obj.maskScaleY != 0) {
+        cairo_save(cr);
+        placeMask();
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(mask), cairo_image_surface_get_height(mask));
+        cairo_restore(cr);
+        cairo_clip(cr);
+    }
+    cairo_push_group(cr);
+    drawContent(cr, obj, a);
+    cairo_pattern_t* group = cairo_pop_group(cr);
+    if (effect) {
+        cairo_surface_t* s = nullptr;
+        if (cairo_pattern_get_surface(group, &s) == CAIRO_STATUS_SUCCESS && s) applyEffect(s, *obj.effect, scale);
+    }
+    cairo_set_source(cr, group);
+    if (mask) {
+        if (obj.maskScaleX != 0 && obj.maskScaleY != 0) {
+            placeMask();
+            cairo_mask_surface(cr, mask, 0, 0);
+        }
+    } else {
+        cairo_paint(cr);
+    }
+    cairo_pattern_destroy(group);
+    cairo_restore(cr);
+}
+
+ContentView contentView(int pixelW, int pixelH) {
+    const ScreenMetrics& sm = screen();
+    ContentView v;
+    v.scale = std::min(pixelW / sm.contentWidth, pixelH / sm.contentHeight);
+    v.offsetX = (pixelW - sm.contentWidth * v.scale) / 2;
+    v.offsetY = (pixelH - sm.contentHeight * v.scale) / 2;
+    return v;
+}
+
+DisplayDefaults& displayDefaults() { return Runtime::get().service<DisplayDefaults>(); }
+
+void drawStage(cairo_t* cr, int pixelW, int pixelH) {
+    cairo_save(cr);
+    const Color& bg = displayDefaults().background;
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, bg.r, bg.g, bg.b, bg.a);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    ContentView v = contentView(pixelW, pixelH);
+    cairo_translate(cr, v.offsetX, v.offsetY);
+    cairo_scale(cr, v.scale, v.scale);
+    drawObject(cr, *stage().root, 1);
+    cairo_restore(cr);
+}
+
+}  // namespace engine::display

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/display/Capture.h"
+#include "engine/display/Image.h"
+#include "engine/display/Screen.h"
+#include "engine/display/Text.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+using namespace engine::display;
+using engine::render::contentPixel;
+using engine::render::pixelAt;
+using engine::render::Rgba;
+using engine::render::SurfacePtr;
+using engine::render::renderToPng;
+using engine::render::renderToSurface;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Draws pixels of a PNG from a function of (x, y) to RGBA.
+template <typename Fn>
+std::string writePng(const std::string& name, int w, int h, Fn fn) {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto c = fn(x, y);
+            for (int i = 0; i < 4; ++i) px[(static_cast<size_t>(y) * w + x) * 4 + i] = c[i];
+        }
+    std::string path = engine::system::pathForFile(name, BaseDir::Temporary);
+    stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4);
+    return path;
+}
+
+using Px = std::array<unsigned char, 4>;
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::reset(true);
+        runtime().setExitOnUnhandled(false);
+        root_ = fs::temp_directory_path() / ("renderer_test_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        engine::system::setDataRoot(root_.string());
+        writePng("white.png", 20, 20, [](int, int) { return Px{255, 255, 255, 255}; });
+        // Left half white, right half black.
+        writePng("mask.png", 40, 40, [](int x, int) { return x < 20 ? Px{255, 255, 255, 255} : Px{0, 0, 0, 255}; });
+        // A sheet whose only coloured part is the 20 x 20 square at (20, 20).
+        writePng("sheet.png", 100, 60, [](int x, int y) {
+            return x >= 20 && x < 40 && y >= 20 && y < 40 ? Px{255, 0, 255, 255} : Px{0, 0, 0, 0};
+        });
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Renders the content area at scale 2 (640 x 1138 pixels).
+    SurfacePtr render() { return renderToSurface(640, 1138); }
+    static void expectColor(cairo_surface_t* s, double cx, double cy, int r, int g, int b, int tol = 8) {
+        Rgba p = contentPixel(s, cx, cy);
+        EXPECT_NEAR(p.r, r, tol) << "at " << cx << "," << cy;
+        EXPECT_NEAR(p.g, g, tol) << "at " << cx << "," << cy;
+        EXPECT_NEAR(p.b, b, tol) << "at " << cx << "," << cy;
+    }
+    fs::path root_;
+};
+
+class CustomThing : public DisplayObject {
+public:
+    CustomThing() : DisplayObject(Kind::Custom) {
+        width_ = 20;
+        height_ = 20;
+    }
+};
+
+TEST_F(RendererTest, ScreenshotOfAStageHasTheColoursAtKnownPoints) {
+    newRect(nullptr, 40, 40, 60, 60)->setFillColor(1, 0, 0);
+
+    auto rotated = newRect(nullptr, 160, 40, 80, 10);
+    rotated->setFillColor(0, 1, 0);
+    rotated->rotation = 90;
+
+    auto box = newContainer(nullptr, 40, 40);
+    box->x = 260;
+    box->y = 40;
+    newRect(box, 0, 0, 100, 100)->setFillColor(0, 0, 1);
+
+    auto half = newRect(nullptr, 40, 140, 60, 60);
+    half->alpha = 0.5;
+    auto faded = newGroup();
+    faded->alpha = 0.5;
+    auto quarter = newRect(faded, 100, 140, 40, 40);
+    quarter->alpha = 0.5;
+
+    auto tinted = newImageRect(nullptr, "white.png", BaseDir::Temporary, 60, 60);
+    tinted->x = 160;
+    tinted->y = 140;
+    tinted->setFillColor(1, 0, 0);
+
+    auto paper = newRect(nullptr, 250, 140, 100, 40);
+    paper->setFillColor(1, 1, 1);
+    TextOptions to;
+    to.text = "Привет";
+    to.x = 250;
+    to.y = 140;
+    to.fontSize = 24;
+    auto text = newText(nullptr, to);
+    text->setFillColor(0, 0, 0);
+
+    auto grey = newRect(nullptr, 40, 240, 60, 60);
+    grey->setFillColor(1, 0, 0);
+    grey->effect = Effect{"filter.grayscale", Value()};
+
+    auto masked = newRect(nullptr, 260, 240, 60, 60);
+    masked->setFillColor(1, 1, 0);
+    setMask(*masked, "mask.png", BaseDir::Temporary);
+
+    auto missing = newImageRect(nullptr, "absent.png", BaseDir::Temporary, 60, 60);
+    missing->x = 40;
+    missing->y = 340;
+
+    auto gradient = newRect(nullptr, 160, 340, 60, 60);
+    gradient->fill = gradientPaint({1, 0, 0, 1}, {0, 0, 1, 1}, "down");
+
+    newCircle(nullptr, 260, 340, 30)->setFillColor(0, 1, 1);
+
+    auto outline = newRect(nullptr, 40, 440, 60, 60);
+    outline->fill = Paint::none();
+    outline->setStrokeColor(1, 1, 1);
+    outline->strokeWidth = 4;
+
+    SheetOptions so;
+    so.frames.push_back({20, 20, 20, 20, true, 20, 20, 60, 60});
+    auto sheet = newImageSheet("sheet.png", BaseDir::Temporary, so);
+    auto frame = newImageFromSheet(nullptr, sheet, 1);
+    frame->x = 160;
+    frame->y = 440;
+
+    auto hidden = newRect(nullptr, 260, 440, 60, 60);
+    hidden->isVisible = false;
+    auto custom = place(nullptr, std::make_shared<CustomThing>());
+    custom->x = 260;
+    custom->y = 500;
+    engine::render::registerDrawer<CustomThing>([](cairo_t* cr, const DisplayObject& o) {
+        Rect lb = o.localBounds();
+        cairo_rectangle(cr, lb.xMin, lb.yMin, lb.width(), lb.height());
+        cairo_set_source_rgb(cr, 1, 0.5, 0);
+        cairo_fill(cr);
+    });
+
+    SurfacePtr s = render();
+    expectColor(s.get(), 40, 40, 255, 0, 0);
+    expectColor(s.get(), 160, 75, 0, 255, 0);    // the rotated bar runs down
+    expectColor(s.get(), 195, 40, 0, 0, 0);      // and not across
+    expectColor(s.get(), 260, 40, 0, 0, 255);
+    expectColor(s.get(), 260, 75, 0, 0, 0);      // clipped by the container
+    expectColor(s.get(), 40, 140, 128, 128, 128);
+    expectColor(s.get(), 100, 140, 64, 64, 64);  // group alpha multiplies
+    expectColor(s.get(), 160, 140, 255, 0, 0);
+    expectColor(s.get(), 40, 240, 76, 76, 76);
+    expectColor(s.get(), 250, 240, 255, 255, 0);  // the mask's white half
+    expectColor(s.get(), 270, 240, 0, 0, 0);      // its black half
+    expectColor(s.get(), 260, 265, 0, 0, 0);      // outside the mask
+    expectColor(s.get(), 40, 340, 0, 0, 0);       // a missing image draws nothing
+    EXPECT_GT(contentPixel(s.get(), 160, 312).r, 200);
+    EXPECT_GT(contentPixel(s.get(), 160, 368).b, 200);
+    expectColor(s.get(), 260, 340, 0, 255, 255);
+    expectColor(s.get(), 233, 313, 0, 0, 0);      // outside the circle
+    expectColor(s.get(), 10, 440, 255, 255, 255); // the stroke straddles the edge
+    expectColor(s.get(), 40, 440, 0, 0, 0);
+    expectColor(s.get(), 160, 440, 255, 0, 255);  // the trimmed frame's part, in the middle
+    expectColor(s.get(), 135, 415, 0, 0, 0);
+    expectColor(s.get(), 260, 440, 0, 0, 0);
+    expectColor(s.get(), 260, 500, 255, 128, 0);
+
+    // The text is dark somewhere in its box and the paper stays light at the edge.
+    Rect tb = text->contentBounds();
+    int darkest = 255;
+    for (double y = tb.yMin; y < tb.yMax; y += 0.5)
+        for (double x = tb.xMin; x < tb.xMax; x += 0.5) darkest = std::min(darkest, contentPixel(s.get(), x, y).r);
+    EXPECT_LT(darkest, 60);
+    expectColor(s.get(), 203, 123, 255, 255, 255);
+
+    std::string png = engine::system::pathForFile("stage.png", BaseDir::Temporary);
+    ASSERT_TRUE(renderToPng(png, 640, 1138));
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(px[(80 * 640 + 80) * 4], 255);  // content (40, 40) at scale 2
+    stbi_image_free(px);
+    if (const char* keep = std::getenv("RENDER_TEST_KEEP")) fs::copy_file(png, keep, fs::copy_options::overwrite_existing);
+}
+
+TEST_F(RendererTest, LetterboxCentresTheContentArea) {
+    displayDefaults().background = {1, 1, 1, 1};
+    auto r = newRect(nullptr, 160, 284.5, 320, 569);
+    r->setFillColor(1, 0, 0);
+    // A wider target than the content's shape: bars left and right.
+    SurfacePtr s = renderToSurface(800, 569);
+    EXPECT_EQ(pixelAt(s.get(), 400, 284).r, 255);
+    EXPECT_EQ(pixelAt(s.get(), 400, 284).g, 0);
+    EXPECT_EQ(pixelAt(s.get(), 50, 284).g, 255);   // background beside the content
+    EXPECT_EQ(pixelAt(s.get(), 750, 284).g, 255);
+}
+
+TEST_F(RendererTest, PixelEffectsAndTheirRemoval) {
+    struct Case {
+        const char* name;
+        Value params;
+        int r, g, b;
+    };
+    Value dark = Value::array({0.0, 0.0, 0.5, 1.0}), light = Value::array({1.0, 1.0, 1.0, 1.0});
+    std::vector<Case> cases = {
+        {"filter.grayscale", Value(), 76, 76, 76},
+        // Red has luminance 0.299: a third of the way from dark to light.
+        {"filter.duotone", Value::object({{"darkColor", dark}, {"lightColor", light}}), 76, 76, 166},
+        {"filter.colorMatrix",
+         Value::object({{"coefficients", Value::array({0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})},
+                        {"bias", Value::array({0, 0.25, 0, 0})}}),
+         128, 64, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = newRect(nullptr, 160, 284, 100, 100);
+        r->setFillColor(1, 0, 0);
+        r->effect = Effect{c.name, c.params};
+        SurfacePtr s = render();
+        expectColor(s.get(), 160, 284, c.r, c.g, c.b);
+        r->effect.reset();
+        SurfacePtr plain = render();
+        expectColor(plain.get(), 160, 284, 255, 0, 0);
+        r->removeSelf();
+    }
+}
+
+TEST_F(RendererTest, BlurSpreadsBeyondTheEdge) {
+    auto r = newRect(nullptr, 160, 284, 40, 40);
+    r->setFillColor(1, 1, 1);
+    SurfacePtr sharp = render();
+    EXPECT_EQ(contentPixel(sharp.get(), 184, 284).r, 0);
+    Value axis = Value::object({{"blurSize", 16}, {"sigma", 8}});
+    r->effect = Effect{"filter.blurGaussian", Value::object({{"horizontal", axis}, {"vertical", axis}})};
+    SurfacePtr blurred = render();
+    EXPECT_GT(contentPixel(blurred.get(), 184, 284).r, 10);   // light leaks out
+    EXPECT_LT(contentPixel(blurred.get(), 178, 284).r, 250);  // the edge softens
+    EXPECT_GT(contentPixel(blurred.get(), 160, 284).r, 200);  // the middle stays light
+}
+
+TEST_F(RendererTest, CaptureAndSave) {
+    auto g = newGroup();
+    g->x = 100;
+    g->y = 100;
+    newRect(g, 0, 0, 40, 20)->setFillColor(0, 1, 0);
+    CaptureOptions full;
+    auto img = capture(*g, full);
+    ASSERT_NE(img, nullptr);
+    EXPECT_DOUBLE_EQ(img->width(), 40);
+    EXPECT_DOUBLE_EQ(img->height(), 20);
+    EXPECT_DOUBLE_EQ(img->x, 100);
+    EXPECT_EQ(img->bitmap()->width(), static_cast<int>(std::ceil(40 * screen().scale())));
+    // The capture draws like the original, so hiding the group leaves the same picture.
+    g->isVisible = false;
+    SurfacePtr s = render();
+    expectColor(s.get(), 100, 100, 0, 255, 0);
+    g->isVisible = true;
+
+    SaveOptions png;
+    png.filename = "shot.png";
+    ASSERT_TRUE(save(*g, png));
+    SaveOptions jpg;
+    jpg.filename = "shot.jpg";
+    jpg.jpegQuality = 0.75;
+    jpg.isFullResolution = true;
+    ASSERT_TRUE(save(*g, jpg));
+    int w = 0, h = 0, n = 0;
+    std::string path = engine::system::pathForFile("shot.png", BaseDir::Documents);
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 20);
+    EXPECT_EQ(px[1], 255);
+    stbi_image_free(px);
+    EXPECT_TRUE(imageExists("shot.jpg", BaseDir::Documents));
+
+    // Nothing to draw: no image, no file.
+    auto empty = newGroup();
+    EXPECT_EQ(capture(*empty), nullptr);
+    SaveOptions none;
+    none.filename = "none.png";
+    EXPECT_FALSE(save(*empty, none));
+    EXPECT_FALSE(fs::exists(engine::system::pathForFile("none.png", BaseDir::Documents)));
+
+    auto screenShot = captureScreen();
+    ASSERT_NE(screenShot, nullptr);
+    EXPECT_NEAR(screenShot->width(), screen().actualContentWidth(), 1e-9);
+}
+
+}  // namespace

@@ -421,8 +421,9 @@ void NetService::finish(RequestId id, CURLcode code) {
         curl_off_t ft = -1, len = -1;
         curl_easy_getinfo(t.easy, CURLINFO_FILETIME_T, &ft);
         curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
-        if (ft >= 0) t.headers.emplace("Last-Modified", httpDate(ft));
-        if (len >= 0) t.headers.emplace("Content-Length", std::to_string(len));
+        // curl writes these for some file reads itself.
+        if (ft >= 0 && !t.headers.count("Last-Modified")) t.headers.emplace("Last-Modified", httpDate(ft));
+        if (len >= 0 && !t.headers.count("Content-Length")) t.headers.emplace("Content-Length", std::to_string(len));
     }
     if (t.isDownload) {
         bool ok = std::fflush(t.file) == 0;

@@ -130,7 +130,19 @@ bool DevServer::start(int port) {
         hold(res);
         out.status = res.status;
         for (auto& [k, v] : res.headers) out.headers.emplace(k, v);
-        out.set_content(res.body, res.contentType.c_str());
+        if (res.chunkSize == 0 || hr.method == "HEAD") {
+            out.set_content(res.body, res.contentType.c_str());
+            return;
+        }
+        auto body = std::make_shared<std::string>(std::move(res.body));
+        out.set_content_provider(
+            body->size(), res.contentType.c_str(),
+            [this, body, size = res.chunkSize, delay = res.chunkDelayMs](size_t offset, size_t length,
+                                                                         httplib::DataSink& sink) {
+                if (offset > 0 && !pause(delay)) return false;
+                size_t n = std::min({size, length, body->size() - offset});
+                return sink.write(body->data() + offset, n);
+            });
     };
     server->Get(".*", h);
     server->Post(".*", h);
@@ -148,6 +160,8 @@ bool DevServer::start(int port) {
     port_ = bound;
     server_ = std::move(server);
     thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
+    // stop() is a no-op on a server not yet in its accept loop.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
@@ -285,6 +299,11 @@ bool DevServer::serveFile(const DevRequest& req, DevResponse& res) {
     res.body = data.str();
     res.contentType = contentTypeFor(full);
     return true;
+}
+
+bool DevServer::pause(int ms) {
+    std::unique_lock<std::mutex> lock(mu_);
+    return !cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stopping_; });
 }
 
 void DevServer::hold(const DevResponse& res) {

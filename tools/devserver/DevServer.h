@@ -2,6 +2,7 @@
 // A loopback HTTP server for tests and local runs: serves a content tree and
 // answers scripted routes, and records every request it received, in order.
 // It runs on threads of its own; everything shared is behind one mutex.
+// The HTTP library reads no body of a GET or HEAD request.
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -44,6 +45,10 @@ struct DevResponse {
     std::string contentType = "text/plain; charset=utf-8";
     int delayMs = 0;    // wait this long before answering
     bool hang = false;  // hold the reply until release() or stop()
+    // Send the body in pieces of chunkSize bytes with chunkDelayMs between them
+    // (a slow link); 0 sends it at once.
+    size_t chunkSize = 0;
+    int chunkDelayMs = 0;
 };
 
 using Handler = std::function<void(const DevRequest&, DevResponse&)>;
@@ -98,6 +103,7 @@ private:
     void handle(const DevRequest& req, DevResponse& res);
     bool serveFile(const DevRequest& req, DevResponse& res);
     void hold(const DevResponse& res);
+    bool pause(int ms);  // false when the server is stopping
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

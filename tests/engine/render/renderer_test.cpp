@@ -154,7 +154,17 @@ TEST_F(RendererTest, ScreenshotOfAStageHasTheColoursAtKnownPoints) {
         cairo_fill(cr);
     });
 
+    // A picture cell: a rectangle filled with an image and tinted; a missing
+    // picture leaves the box empty.
+    auto cell = newRect(nullptr, 60, 540, 40, 40);
+    cell->fill = imagePaint("white.png", BaseDir::Temporary);
+    cell->setFillColor(0.74, 0.87, 0.84);
+    auto noPicture = newRect(nullptr, 140, 540, 40, 40);
+    noPicture->fill = imagePaint("absent.png", BaseDir::Temporary);
+
     SurfacePtr s = render();
+    expectColor(s.get(), 60, 540, 189, 222, 214);
+    expectColor(s.get(), 140, 540, 0, 0, 0);
     expectColor(s.get(), 40, 40, 255, 0, 0);
     expectColor(s.get(), 160, 75, 0, 255, 0);    // the rotated bar runs down
     expectColor(s.get(), 195, 40, 0, 0, 0);      // and not across

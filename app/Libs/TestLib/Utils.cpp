@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Error.h"
+#include "engine/data/Pattern.h"
 #include "engine/data/Random.h"
 
 namespace Utils {
@@ -147,6 +148,18 @@ void assertLen(int64_t n, const Value& value, const Value& message) {
 
 void assertNotLen(int64_t n, const Value& value, const Value& message) {
     if (lengthOf(value) == n) failWith("Expected length other than " + std::to_string(n), message);
+}
+
+void assertMatch(std::string_view pattern, const Value& value, const Value& message) {
+    std::string s = text(value);
+    if (engine::data::find(s, pattern)) return;
+    if (s.size() > 30) s = s.substr(0, 30) + "...";
+    failWith("Expected string to match pattern " + std::string(pattern) + ", was " + s, message);
+}
+
+void assertNotMatch(std::string_view pattern, const Value& value, const Value& message) {
+    if (!value.isText() || !engine::data::find(value.asText(), pattern)) return;
+    failWith("Should not match pattern " + std::string(pattern), message);
 }
 
 void assertTable(const Value& v, const Value& m) { kindCheck(v, "table", true, m); }

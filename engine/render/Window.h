@@ -1,0 +1,24 @@
+#pragma once
+// The desktop window: runs the loop on the real clock at 60 frames a second and
+// shows the stage letterboxed; the mouse is a finger, keys are the device's keys.
+#include <string>
+
+namespace engine::render {
+
+struct WindowOptions {
+    std::string title = "Тарвель";
+    int pixelWidth = 0, pixelHeight = 0;    // the device's screen (0: the current screen metrics)
+    int windowWidth = 0, windowHeight = 0;  // first window size (0: the device's, shrunk to fit the desktop)
+    int maxFrames = 0;                      // stop after this many frames (0: until closed)
+    bool hidden = false;
+};
+
+// Runs until the window is closed (answers 0) or the runtime asks to exit (its
+// exit code); 1 when no window can be opened.
+//  - mouse: finger 1; Ctrl or Shift held while pressing: a pinch, with finger 2
+//    mirrored around the press point once the mouse has moved off it;
+//  - Escape: the back key; Backspace: "deleteBack"; Enter: "enter"; typed text:
+//    a key named by the character, with the character as its text.
+int runWindow(const WindowOptions& options = {});
+
+}  // namespace engine::render

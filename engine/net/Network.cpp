@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 
 #include "engine/core/Runtime.h"
+#include "engine/system/Confine.h"
 
 namespace engine::net {
 
@@ -99,14 +99,6 @@ bool validHeader(const std::string& name, const std::string& value) {
     for (unsigned char c : value)
         if (c == '\r' || c == '\n' || c == '\0') return false;
     return true;
-}
-
-// A download name stays inside its base directory.
-bool validDownloadName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
-    for (const auto& part : std::filesystem::path(name))
-        if (part == ".." || part == ".") return false;
-    return name.back() != '/';
 }
 
 struct Transfer {
@@ -274,8 +266,10 @@ bool NetService::setup(Transfer& t, const std::string& method, const RequestPara
         if (!validHeader(k, v)) return false;
 
     if (t.isDownload) {
-        if (!validDownloadName(t.filename)) return false;
-        t.targetPath = system::pathForFile(t.filename, t.baseDir);
+        // The name may come from downloaded data: it must stay inside its folder.
+        auto target = system::confine(system::baseDirPath(t.baseDir), t.filename);
+        if (!target) return false;
+        t.targetPath = *target;
         std::string tmpl = t.targetPath + ".part-XXXXXX";
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');

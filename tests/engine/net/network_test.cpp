@@ -133,6 +133,28 @@ TEST_F(NetTest, MethodsCarryBodyAndHeadersBothWays) {
     EXPECT_EQ(pendingCount(), 0u);
 }
 
+// A download queue starts the next transfer from the listener of the last one.
+TEST_F(NetTest, ListenersMayStartAndCancelRequests) {
+    writeFile(dir_ / "content/c1.png", "one");
+    writeFile(dir_ / "content/c2.png", "two");
+    writeFile(dir_ / "content/c3.png", "three");
+    std::vector<std::string> order;
+    std::function<void(int)> next = [&](int i) {
+        const std::string name = "c" + std::to_string(i) + ".png";
+        download(url("/" + name), "GET",
+                 [&, i, name](const NetworkEvent& e) {
+                     order.push_back(name + ":" + std::to_string(e.status));
+                     if (i < 3) next(i + 1);
+                 },
+                 {}, name, system::BaseDir::Caches);
+    };
+    next(1);
+    ASSERT_TRUE(runtime().runUntil([&] { return order.size() == 3; }, 5000));
+    EXPECT_EQ(order, (std::vector<std::string>{"c1.png:200", "c2.png:200", "c3.png:200"}));
+    EXPECT_EQ(readFile(system::pathForFile("c3.png", system::BaseDir::Caches)), "three");
+    EXPECT_EQ(pendingCount(), 0u);
+}
+
 TEST_F(NetTest, RepeatedResponseHeadersKeepEveryValue) {
     DevResponse r;
     r.headers = {{"Set-Cookie", "a=1; Path=/"}, {"Set-Cookie", "b=2"}, {"Date-Like", "x"}};

@@ -42,7 +42,8 @@ std::string generate() {
                 answer += right[y][x + k];
                 add("[null,\"\"," + std::to_string(x + k) + "," + std::to_string(y) + "]");
             }
-            add("[" + std::to_string(++num) + ",\"Слово " + std::to_string(num) + "\"," + std::to_string(x) + "," +
+            ++num;
+            add("[" + std::to_string(num) + ",\"Слово " + std::to_string(num) + "\"," + std::to_string(x) + "," +
                 std::to_string(y) + ",1,1,\"" + answer + "\"," + std::to_string(x + 1) + "," + std::to_string(y) +
                 ",\"h\",1]");
         }
@@ -52,7 +53,8 @@ std::string generate() {
             // Down from the letter above through (x+1, y): reuse the row above's letter.
             const std::string answer = right[y - 1][x + 1] + letter();
             add("[null,\"\"," + std::to_string(x + 1) + "," + std::to_string(y) + "]");
-            add("[" + std::to_string(++num) + ",\"Вниз\"," + std::to_string(x) + "," + std::to_string(y) +
+            ++num;
+            add("[" + std::to_string(num) + ",\"Вниз\"," + std::to_string(x) + "," + std::to_string(y) +
                 ",1,1,\"" + answer + "\"," + std::to_string(x + 1) + "," + std::to_string(y - 1) + ",\"v\",7]");
         }
     }
@@ -69,6 +71,8 @@ void BM_ParseAndBuild(benchmark::State& state) {
     for (auto _ : state) {
         auto parsed = ParserDataJson::parseText(puzzle(), "p/", "p/data.json");
         auto grid = GridCreator::create(parsed.descriptors, CellBuilders::plain());
+        if (grid->getQuestionsList().size() != 600 || grid->getCols() != kCols || grid->getRows() != kRows)
+            state.SkipWithError("the generated puzzle is not 40 x 60 with 600 clues");
         benchmark::DoNotOptimize(grid->getQuestionsList().size());
     }
 }

@@ -509,3 +509,32 @@ TEST_F(NetTest, ContentTreeNeverServesOutsideItsRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Routes later servers build on: regex groups, decoded query and form fields,
+// the newest route first.
+TEST_F(NetTest, DevServerRoutesDecodeQueryAndForm) {
+    server_.route("POST", "^/api/(\\w+)/$", [](const devserver::DevRequest& r, DevResponse& res) {
+        auto form = r.form();
+        auto q = r.query.find("hash");
+        res.body = r.matches.at(1) + "|" + form.find("name")->second + "|" + form.find("text")->second + "|" +
+                   (q == r.query.end() ? "-" : q->second);
+    });
+    DevResponse created;
+    created.status = 201;
+    server_.reply("POST", "/api/fixed/", created);
+    Events ev;
+    RequestParams p;
+    p.body = "name=%D0%A2%D0%B0%D1%80&text=a+b%26c";
+    request(url("/api/set/?hash=x%2By"), "POST", ev.listener(), p);
+    ASSERT_TRUE(runToEnd(ev));
+    EXPECT_EQ(ev.last().response, "set|Тар|a b&c|x+y");
+
+    Events fixed;
+    request(url("/api/fixed/"), "POST", fixed.listener(), p);
+    ASSERT_TRUE(runToEnd(fixed));
+    EXPECT_EQ(fixed.last().status, 201);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "Overlay/wait.h"
 #include "config.h"
 #include "engine/core/Error.h"
 #include "engine/data/Base64.h"
@@ -13,6 +14,7 @@
 #include "engine/data/Utf8.h"
 #include "engine/display/Touch.h"
 #include "engine/native/Native.h"
+#include "engine/scene/Scene.h"
 #include "engine/system/Device.h"
 #include "engine/system/Files.h"
 
@@ -55,6 +57,16 @@ void scaleButton(std::optional<double> scale, const engine::display::TouchEvent*
     } else if (phase == "ended") {
         release();
     }
+}
+
+void showOverlay(const Value& listener) {
+    Overlay::wait::registerScene();
+    engine::scene::Options o;
+    o.effect = "fade";
+    o.time = 300;
+    o.isModal = true;
+    o.params = Value::object({{"listener", listener}});
+    engine::scene::showOverlay(Overlay::wait::kSceneName, o);
 }
 
 void checkImplement(const Value& interface, const Value& view) {

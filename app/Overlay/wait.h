@@ -1,0 +1,11 @@
+#pragma once
+// The wait overlay: darkens the screen with "Загрузка" for 300 ms, runs its
+// listener (normally a change of scene) and fades out over 300 ms.
+namespace Overlay::wait {
+
+inline constexpr const char* kSceneName = "Overlay.wait";
+
+// Registers the scene; safe to call again.
+void registerScene();
+
+}  // namespace Overlay::wait

@@ -30,6 +30,7 @@ struct State {
     bool multitouch = false;
     std::optional<int> primary;  // the followed finger while multitouch is off
     LastTap lastTap;
+    bool lastTapHandled = false;
 };
 
 State& state() { return Runtime::get().service<State>(); }
@@ -64,6 +65,7 @@ Ptr liveFocus(WeakPtr& w) {
 }
 
 void deliverTaps(State& st, const Finger& f, double x, double y, double now) {
+    st.lastTapHandled = false;
     if (f.joined || f.tapCandidates.empty()) return;
     if (std::hypot(x - f.xStart, y - f.yStart) > kTapDistance || now - f.began > kTapMaxMs) return;
     for (const Ptr& obj : hitObjects(x, y)) {
@@ -81,7 +83,10 @@ void deliverTaps(State& st, const Finger& f, double x, double y, double now) {
         e.y = y;
         e.numTaps = last.count;
         e.target = obj.get();
-        if (obj->dispatchTap(e)) return;
+        if (obj->dispatchTap(e)) {
+            state().lastTapHandled = true;
+            return;
+        }
     }
 }
 
@@ -164,6 +169,7 @@ bool inject(const std::string& phase, double contentX, double contentY, int fing
         s.fingerFocus.erase(fingerId);
         if (s.primary && *s.primary == fingerId) s.primary.reset();
         if (s.fingers.empty()) s.stageFocus.reset();
+        s.lastTapHandled = false;
         if (phase == "ended") deliverTaps(s, finger, contentX, contentY, now);
     }
     return handled;
@@ -204,6 +210,8 @@ void setMultitouch(bool on) {
 }
 
 bool isMultitouch() { return state().multitouch; }
+
+bool lastTapHandled() { return state().lastTapHandled; }
 
 int activeFingers() { return static_cast<int>(state().fingers.size()); }
 

@@ -34,6 +34,9 @@ bool isMultitouch();
 // (and what they hold) are left out unless hit-testable; containers clip.
 std::vector<Ptr> hitObjects(double contentX, double contentY);
 
+// Whether the latest "ended" made a tap that a listener took.
+bool lastTapHandled();
+
 // Fingers currently down.
 int activeFingers();
 

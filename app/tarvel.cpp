@@ -1,0 +1,161 @@
+// The tarvel program: the desktop window by default, or a headless run on the
+// virtual clock that can write the stage as a PNG.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Value.h"
+#include "engine/display/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Scene.h"
+#include "engine/system/Device.h"
+#include "engine/system/Paths.h"
+#include "engine/testing/DemoScene.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: tarvel [options]\n"
+    "  --data DIR          keep the player's files under DIR\n"
+    "  --settings FILE     JSON object overriding settings\n"
+    "  --platform NAME     android (default) or ios\n"
+    "  --simulator         run as in the simulator\n"
+    "  --headless          no window; the virtual clock\n"
+    "  --screenshot FILE   write the stage as a PNG, then exit\n"
+    "  --after MS          when to take the screenshot or end a headless run (default 500)\n"
+    "  --scene NAME        go to that scene after the start\n"
+    "  --params JSON       params (a JSON object) for --scene\n"
+    "  --self-check        start the self-check mode\n"
+    "  --help              show this text\n";
+
+struct Cli {
+    std::string dataDir, settingsFile, platform = "android", screenshot, scene;
+    bool simulator = false, headless = false, selfCheck = false, help = false;
+    double afterMs = 500;
+    engine::Value params;
+};
+
+struct UsageError {
+    std::string message;
+};
+
+std::optional<double> parseMs(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) return std::nullopt;
+    return v;
+}
+
+Cli parse(const std::vector<std::string>& args) {
+    Cli c;
+    bool paramsGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) throw UsageError{a + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--data") c.dataDir = value();
+        else if (a == "--settings") c.settingsFile = value();
+        else if (a == "--platform") {
+            c.platform = value();
+            if (c.platform != "android" && c.platform != "ios")
+                throw UsageError{"--platform must be android or ios, not \"" + c.platform + "\""};
+        } else if (a == "--simulator") c.simulator = true;
+        else if (a == "--headless") c.headless = true;
+        else if (a == "--screenshot") c.screenshot = value();
+        else if (a == "--after") {
+            std::string v = value();
+            auto ms = parseMs(v);
+            if (!ms) throw UsageError{"--after needs a number of milliseconds, not \"" + v + "\""};
+            c.afterMs = *ms;
+        } else if (a == "--scene") c.scene = value();
+        else if (a == "--params") {
+            std::string v = value();
+            auto parsed = engine::Value::parse(v);
+            if (!parsed || !parsed->isObject()) throw UsageError{"--params needs a JSON object"};
+            c.params = *parsed;
+            paramsGiven = true;
+        } else if (a == "--self-check") c.selfCheck = true;
+        else if (a == "--help" || a == "-h") c.help = true;
+        else throw UsageError{"unknown option \"" + a + "\""};
+    }
+    if (paramsGiven && c.scene.empty()) throw UsageError{"--params goes with --scene"};
+    if (!c.settingsFile.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(c.settingsFile, ec))
+            throw UsageError{"--settings: no such file \"" + c.settingsFile + "\""};
+    }
+    return c;
+}
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "tarvel: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Cli cli;
+    try {
+        cli = parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        return usage(e.message);
+    }
+    if (cli.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    engine::Runtime::reset(cli.headless);
+    if (!cli.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(cli.dataDir, ec);
+        if (!std::filesystem::is_directory(cli.dataDir, ec)) return usage("--data: cannot use \"" + cli.dataDir + "\"");
+        engine::system::setDataRoot(cli.dataDir);
+    }
+    auto device = engine::system::defaultDevice(cli.platform, cli.simulator);
+    auto& screen = engine::display::screen();
+    screen.safeTop = device.safeArea.top;
+    screen.safeLeft = device.safeArea.left;
+    screen.safeBottom = device.safeArea.bottom;
+    screen.safeRight = device.safeArea.right;
+    engine::system::setDevice(device);
+    // cli.settingsFile and cli.selfCheck are handed to the app's start once it has one.
+
+    engine::testing::registerDemoScene();
+    std::string start = cli.scene.empty() ? engine::testing::kDemoSceneName : cli.scene;
+    if (!engine::scene::isRegistered(start)) return usage("--scene: no scene named \"" + start + "\"");
+    engine::scene::Options go;
+    go.params = cli.params;
+    engine::scene::gotoScene(start, go);
+
+    auto& rt = engine::runtime();
+    auto shoot = [&] {
+        if (!engine::render::renderToPng(cli.screenshot, screen.pixelWidth, screen.pixelHeight)) {
+            std::fprintf(stderr, "tarvel: cannot write %s\n", cli.screenshot.c_str());
+            return false;
+        }
+        return true;
+    };
+    if (cli.headless) {
+        rt.advance(cli.afterMs);
+        if (rt.exitRequested()) return rt.exitCode();
+        if (!cli.screenshot.empty() && !shoot()) return 1;
+        return rt.unprocessedErrors().empty() ? 0 : 1;
+    }
+    if (!cli.screenshot.empty()) {
+        rt.performWithDelay(cli.afterMs, [&](const engine::TimerEvent&) { rt.requestExit(shoot() ? 0 : 1); });
+    }
+    return engine::render::runWindow();
+}

@@ -340,3 +340,11 @@ Value getHelpMode() { return state().helpMode; }
 void setHelpMode(const Value& value) { state().helpMode = value; }
 
 }  // namespace ConfigManager
+
+namespace {
+struct GlobalUser {
+    engine::Value record;
+};
+}  // namespace
+
+engine::Value& user() { return engine::runtime().service<GlobalUser>().record; }

@@ -99,3 +99,8 @@ void setHelpMode(const Value& value);
 std::string canonicalId(const Value& id);
 
 }  // namespace ConfigManager
+
+// The global `user`: the signed-in player's record as the start-up and the
+// account protocol set it ({id, name, ..., hash}; no `id` when nobody is
+// signed in). One per runtime, so each test starts signed out.
+engine::Value& user();

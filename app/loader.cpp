@@ -1,0 +1,300 @@
+#include "loader.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "Libs/FileSystem.h"
+#include "Model/Scanword/ScanwordStorage.h"
+#include "Model/Settings/ConfigManager.h"
+#include "SQLiteHelper.h"
+#include "const.h"
+#include "engine/core/Error.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Zip.h"
+#include "engine/native/Native.h"
+#include "engine/net/Network.h"
+#include "engine/system/Files.h"
+
+namespace loader {
+namespace {
+
+using engine::Value;
+using engine::system::BaseDir;
+namespace sys = engine::system;
+
+struct State {
+    Hooks hooks;
+    bool missingAlertShown = false;
+};
+
+State& state() { return engine::runtime().service<State>(); }
+
+// The archive is unpacked into this folder beside it and its catalogue moved
+// out only when complete, so a broken archive never leaves half a catalogue.
+constexpr const char* kStagingFolder = ".catalog-extract";
+
+std::string pathIn(BaseDir base, std::string_view name) { return sys::pathForFile(std::string(name), base); }
+
+void sendError(const std::string& message, const std::string& trace) {
+    if (state().hooks.sendError) state().hooks.sendError(message, trace);
+}
+
+void complete(const Completion& onComplete, const Value& record) {
+    if (onComplete) onComplete(record);
+}
+
+bool successful(int status) { return status >= 200 && status <= 300; }
+
+engine::net::RequestParams downloadParams(int timeoutMs) {
+    engine::net::RequestParams p;
+    p.headers = {{"Cache-Control", "no-cache, no-store, must-revalidate"}, {"Pragma", "no-cache"}, {"Expires", "0"}};
+    p.timeout = timeoutMs;
+    return p;
+}
+
+// A fresh download replaces the file only on a 2xx reply; a leftover from an
+// earlier run must not pass for this run's reply.
+void download(std::string_view name, BaseDir base, int timeoutMs, std::function<void(const engine::net::NetworkEvent&)> fn) {
+    sys::removeFile(pathIn(base, name));
+    engine::net::download(Const::SERVER_PATH + std::string(name), "GET",
+                          [fn = std::move(fn)](const engine::net::NetworkEvent& e) {
+                              if (e.phase == "ended") fn(e);
+                          },
+                          downloadParams(timeoutMs), std::string(name), base);
+}
+
+// The whole number at the start of the text (after white space); 0 when none.
+int64_t leadingNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    int64_t n = 0;
+    auto [p, ec] = std::from_chars(text.data() + i, text.data() + text.size(), n);
+    (void)p;
+    return ec == std::errc() ? n : 0;
+}
+
+int64_t asWhole(const Value& v) {
+    if (v.isNumber()) return v.asInt();
+    if (v.isText()) return leadingNumber(v.asText());
+    return 0;
+}
+
+// A catalogue without a version row, or with a NULL code, counts as version 0.
+int64_t playerVersion() {
+    engine::Array rows = SQLiteHelper::execQuery(catalog(), "SELECT code FROM version");
+    return rows.empty() ? 0 : asWhole(rows.front().get("code"));
+}
+
+void showIntegrityAlert() {
+    std::string trace = engine::captureStackTrace();
+    engine::native::showAlert(
+        "Ошибка целостности БД",
+        "Сожалеем, но база данных повреждена. Если нажать удалить, то база будет удалена с устройства и загружана "
+        "повторно при следующем запуске.",
+        {"Закрыть", "Удалить"}, [trace](const engine::native::AlertEvent& e) {
+            sendError("Database verification issue: ", trace);
+            // Leaving the alert without a button counts as "Закрыть": the app
+            // cannot go on with a catalogue it cannot read.
+            if (e.action == "clicked" && e.index == 2) sys::removeFile(pathIn(BaseDir::Documents, Const::DATABASE_NAME));
+            engine::native::requestExit();
+        });
+}
+
+enum class Opened { Open, Missing, Unreadable };
+
+void addLocalColumns(SQLiteHelper::Database& db);
+void fillLocalDefaults(SQLiteHelper::Database& db);
+
+// Opens the documents catalogue into catalog() unless it is open. An
+// unreadable file is closed again and never patched; the integrity alert ends
+// the run.
+Opened openCatalog() {
+    SQLiteHelper::Database& db = catalog();
+    if (db.isOpen()) return Opened::Open;
+    std::string path = pathIn(BaseDir::Documents, Const::DATABASE_NAME);
+    if (!Libs::FileSystem::fileIsExists(std::string(Const::DATABASE_NAME), BaseDir::Documents)) {
+        showMissingCatalogAlert();
+        return Opened::Missing;
+    }
+    SQLiteHelper::setTempDirectory(std::string(), BaseDir::Temporary);
+    ScanwordStorage::install();
+    if (!db.open(path) || !SQLiteHelper::verify(db)) {
+        db.close();
+        showIntegrityAlert();
+        return Opened::Unreadable;
+    }
+    addLocalColumns(db);
+    fillLocalDefaults(db);
+    return Opened::Open;
+}
+
+struct LocalColumn {
+    const char* name;
+    const char* type;
+    const char* defaultValue;
+};
+constexpr LocalColumn kLocalColumns[] = {
+    {"mark", "REAL", "0"},          {"solving_time", "INTEGER", "0"}, {"solving_start", "INTEGER", "0"},
+    {"percent", "INTEGER", "0"},    {"is_sync", "INTEGER", "NULL"},   {"words_ids", "TEXT", ""},
+    {"comments_count", "INTEGER", "0"}, {"is_deleted", "INTEGER", "0"},
+};
+
+void addLocalColumns(SQLiteHelper::Database& db) {
+    if (!db.isOpen()) return;
+    for (const auto& c : kLocalColumns) SQLiteHelper::tryAddColumn(db, "scanword", c.name, c.type, c.defaultValue);
+}
+
+// Runs at every opening, so the NULLs a progress reset wrote become defaults.
+void fillLocalDefaults(SQLiteHelper::Database& db) {
+    if (!db.isOpen()) return;
+    for (const auto& c : kLocalColumns) SQLiteHelper::trySetDefault(db, "scanword", c.name, c.defaultValue);
+}
+
+void mergeUpdate() {
+    addLocalColumns(catalog());
+    std::string path = pathIn(BaseDir::Temporary, Const::DATABASE_NAME);
+    std::error_code ec;
+    bool present = std::filesystem::exists(path, ec);
+    if (ec) {
+        std::string why = ec.message();
+        sendError("error update db: " + why, engine::captureStackTrace());
+        std::string message = "Не удалось добавить новые сканворды.";
+        if (why.find("No such file or directory") != std::string::npos)
+            message += " Не найдена директория для хранения временных файлов.";
+        engine::native::showAlert("Ошибка обновления", message, {"Ok"});
+        return;
+    }
+    if (!present) return;
+    // The newer catalogue goes whatever happens to the merge.
+    struct Remove {
+        std::string path;
+        ~Remove() {
+            sys::removeFile(path);
+            sys::removeFile(path + "-journal");
+        }
+    } remove{path};
+    SQLiteHelper::Database newer(path);
+    if (newer.isOpen() && SQLiteHelper::verify(newer)) {
+        addLocalColumns(newer);
+        SQLiteHelper::slowMerge(&catalog(), &newer);
+    }
+    newer.close();
+}
+
+// Raises the solved counter to the complete puzzles of the catalogue. The
+// counter in memory is the current one: reloading the file here would drop
+// counters not yet saved.
+void recountSolved() {
+    if (!catalog().isOpen()) return;
+    engine::Array rows =
+        SQLiteHelper::execQuery(catalog(), "SELECT COUNT (*) as count FROM scanword WHERE percent = 100");
+    int64_t count = rows.empty() ? 0 : rows.front().get("count").asInt(0);
+    if (ConfigManager::getSolved() < count) {
+        ConfigManager::setSolved(count);
+        ConfigManager::save();
+    }
+}
+
+// Takes the one entry "catalog.db" out of the archive in base, into base.
+// On the first start the catalogue must also read as a database before it
+// takes its place.
+void extractCatalog(BaseDir base, std::function<void(bool ok, const std::string& why)> done) {
+    std::string zipPath = pathIn(base, Const::DATABASE_ARCHIVE);
+    std::string why;
+    auto entries = engine::data::listEntries(zipPath, &why);
+    if (!entries) return done(false, why.empty() ? "cannot open the archive" : why);
+    if (entries->size() != 1 || (*entries)[0].name != Const::DATABASE_NAME || (*entries)[0].isDirectory ||
+        (*entries)[0].isSymlink)
+        return done(false, "the archive must hold catalog.db alone");
+    std::string staging = pathIn(base, kStagingFolder);
+    sys::removeTree(staging);
+    engine::data::ExtractOptions options;
+    options.only = {std::string(Const::DATABASE_NAME)};
+    options.sync = true;
+    engine::data::extractAsync(
+        zipPath, staging, options, [base, staging, done = std::move(done)](const engine::data::ExtractResult& r) {
+            auto fail = [&](const std::string& reason) {
+                sys::removeTree(staging);
+                done(false, reason);
+            };
+            if (!r.ok) return fail(r.error);
+            std::string staged = staging + "/" + std::string(Const::DATABASE_NAME);
+            if (base == BaseDir::Documents) {
+                SQLiteHelper::Database probe(staged);
+                bool readable = probe.isOpen() && SQLiteHelper::verify(probe);
+                probe.close();
+                if (!readable) return fail("the catalogue in the archive is not a readable database");
+            }
+            if (!sys::renamePath(staged, pathIn(base, Const::DATABASE_NAME))) return fail("cannot place catalog.db");
+            sys::removeTree(staging);
+            done(true, "");
+        });
+}
+
+}  // namespace
+
+Hooks& hooks() { return state().hooks; }
+
+void showMissingCatalogAlert() {
+    State& s = state();
+    if (s.missingAlertShown) return;
+    s.missingAlertShown = true;
+    engine::native::showAlert("Ошибка загрузки",
+                              "Не удалось найти базу данных.\nПодключитесь к Wi-Fi и перезапустите приложение.",
+                              {"Закрыть"}, [](const engine::native::AlertEvent&) { engine::native::requestExit(); });
+}
+
+void getVersion(Completion onComplete) {
+    download(Const::VERSION_NAME, BaseDir::Temporary, kVersionTimeoutMs,
+             [onComplete](const engine::net::NetworkEvent& e) {
+                 if (openCatalog() == Opened::Unreadable) return;
+                 if (e.isError || !catalog().isOpen() || !successful(e.status)) return complete(onComplete, Value::object());
+                 auto text = sys::readFile(pathIn(BaseDir::Temporary, Const::VERSION_NAME));
+                 if (!text) return complete(onComplete, Value::object());
+                 if (playerVersion() < leadingNumber(*text)) return getDataBase(BaseDir::Temporary, onComplete);
+                 complete(onComplete, Value::object());
+             });
+}
+
+void getDataBase(std::optional<BaseDir> dir, Completion onComplete) {
+    BaseDir base = dir.value_or(BaseDir::Documents);
+    double started = engine::runtime().getTimer();
+    download(Const::DATABASE_ARCHIVE, base, kArchiveTimeoutMs, [=](const engine::net::NetworkEvent& e) {
+        if (e.isError) {
+            if (openCatalog() == Opened::Unreadable) return;
+            return complete(onComplete, Value::object());
+        }
+        if (!successful(e.status)) {
+            engine::native::showAlert("Ошибка загрузки", "Не удаётся загрузить базу данных.", {"ОК"});
+            return complete(onComplete, Value::object());
+        }
+        extractCatalog(base, [=](bool ok, const std::string& why) {
+            if (!ok) {
+                std::cerr << "catalog.zip: " << why << "\n";
+                engine::native::showAlert("Ошибка архива", "Не удаётся извлечь базу данных.", {"ОК"});
+                return complete(onComplete, Value::object());
+            }
+            auto timeLoad = static_cast<int64_t>(engine::runtime().getTimer() - started + 0.5);
+            bool unreadable = false;
+            try {
+                unreadable = openCatalog() == Opened::Unreadable;
+                if (!unreadable) {
+                    mergeUpdate();
+                    recountSolved();
+                }
+            } catch (const std::exception& ex) {
+                std::cerr << "Ошибка при обновлении базы данных: " << ex.what() << "\n";
+                engine::native::showAlert("Ошибка базы данных", "Произошла ошибка при обновлении базы данных.", {"ОК"});
+            }
+            sys::removeFile(pathIn(base, Const::DATABASE_ARCHIVE));
+            if (unreadable) return;
+            complete(onComplete, Value::object({{"timeLoad", timeLoad}}));
+        });
+    });
+}
+
+}  // namespace loader

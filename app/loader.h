@@ -1,0 +1,50 @@
+#pragma once
+// Provisioning of the player's catalogue "catalog.db" before the feed opens.
+// First start: the archive "catalog.zip" is fetched from the content server,
+// its one entry "catalog.db" checked and moved into the documents directory.
+// Later starts: the server's "version" is compared with the player's code and
+// a newer catalogue is fetched into the temporary directory and merged into
+// the player's, keeping the progress. Either way the catalogue is left open in
+// catalog(), with the app's progress columns added and their NULLs filled.
+//
+// Every road calls the completion handler once, with {timeLoad} (ms from the
+// start of the archive's download to the end of its extraction) when an
+// archive was extracted, else an empty object, except when the player's
+// catalogue turns out unreadable: the integrity alert then holds the start
+// until the player answers it, and the app exits.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Value.h"
+#include "engine/system/Paths.h"
+
+namespace loader {
+
+using Completion = std::function<void(const engine::Value& record)>;
+
+// The version check; falls through to getDataBase(Temporary) when the server
+// has a newer catalogue.
+void getVersion(Completion onComplete);
+// Downloads and extracts the archive into dir (Documents when none), then
+// opens, merges and recounts.
+void getDataBase(std::optional<engine::system::BaseDir> dir, Completion onComplete);
+
+// "Ошибка загрузки" / "Не удалось найти базу данных. ...", shown at most once
+// per run; any answer exits the app.
+void showMissingCatalogAlert();
+
+// Reports that go to services outside this module (crash log, analytics,
+// server hint log); each may stay empty. One set per runtime.
+struct Hooks {
+    std::function<void(const std::string& message, const std::string& stackTrace)> sendError;
+    std::function<void(double ms)> timeLoadDb;
+    std::function<void(const std::string& type, const engine::Value& extras)> logHints;
+};
+Hooks& hooks();
+
+// Timeouts of the two downloads, in ms.
+inline constexpr int kVersionTimeoutMs = 5000;
+inline constexpr int kArchiveTimeoutMs = 60000;
+
+}  // namespace loader

@@ -1,0 +1,276 @@
+// The built demo content: catalogue trees, issue archives, puzzle files, word list, jokes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Tests run in the build's tests/ folder, beside content/ and resources/, when the
+// environment does not name them.
+fs::path buildDir(const char* var, const char* folder) {
+  const char* d = std::getenv(var);
+  return d ? fs::path(d) : fs::current_path().parent_path() / folder;
+}
+fs::path contentDir() { return buildDir("TARVEL_CONTENT_DIR", "content"); }
+fs::path resourceDir() { return buildDir("TARVEL_RESOURCE_DIR", "resources"); }
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The entries of a zip archive, name to bytes.
+std::map<std::string, std::string> readZip(const fs::path& p) {
+  std::map<std::string, std::string> out;
+  int err = 0;
+  zip_t* z = zip_open(p.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  if (!z) return out;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+    zip_stat_t st;
+    zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+    std::string data(st.size, '\0');
+    zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+    if (f) {
+      if (st.size) zip_fread(f, data.data(), st.size);
+      zip_fclose(f);
+    }
+    out[st.name] = data;
+  }
+  zip_close(z);
+  return out;
+}
+
+struct Db {
+  sqlite3* db = nullptr;
+  explicit Db(const fs::path& p) { sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr); }
+  ~Db() { sqlite3_close(db); }
+  std::vector<std::map<std::string, std::string>> rows(const std::string& sql) {
+    std::vector<std::map<std::string, std::string>> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::map<std::string, std::string> r;
+      for (int i = 0; i < sqlite3_column_count(st); ++i)
+        if (auto t = sqlite3_column_text(st, i)) r[sqlite3_column_name(st, i)] = reinterpret_cast<const char*>(t);
+      out.push_back(r);
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
+  std::vector<std::string> columns(const std::string& table) {
+    std::vector<std::string> out;
+    for (auto& r : rows("PRAGMA table_info(" + table + ")")) out.push_back(r["name"]);
+    return out;
+  }
+};
+
+const std::set<std::string> kUpper = {"А", "Б", "В", "Г", "Д", "Е", "Ё", "Ж", "З", "И", "Й", "К", "Л", "М", "Н", "О", "П",
+                                      "Р", "С", "Т", "У", "Ф", "Х", "Ц", "Ч", "Ш", "Щ", "Ъ", "Ы", "Ь", "Э", "Ю", "Я"};
+
+// Splits Russian upper-case text into letters; an empty result means another character.
+std::vector<std::string> russianLetters(const std::string& s) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i + 1 < s.size() + 1; i += 2) {
+    if (i >= s.size()) break;
+    std::string c = s.substr(i, 2);
+    if (!kUpper.count(c)) return {};
+    out.push_back(c);
+  }
+  return out;
+}
+
+// What one content tree holds, unpacked for the checks.
+struct Tree {
+  int version = 0;
+  std::vector<std::map<std::string, std::string>> series, puzzles;
+  std::vector<std::string> seriesColumns, scanwordColumns, versionColumns;
+  std::vector<std::string> catalogEntries;
+  std::map<std::string, std::map<std::string, std::string>> archives;  // source -> entries
+};
+
+Tree loadTree(const fs::path& dir) {
+  Tree t;
+  t.version = std::atoi(readFile(dir / "version").c_str());
+  auto cat = readZip(dir / "catalog.zip");
+  for (auto& [name, data] : cat) t.catalogEntries.push_back(name);
+  const fs::path db = fs::temp_directory_path() / ("content_test_" + std::to_string(::getpid()) + ".db");
+  { std::ofstream(db, std::ios::binary) << cat["catalog.db"]; }
+  {
+    Db d(db);
+    t.series = d.rows("SELECT * FROM series ORDER BY id");
+    t.puzzles = d.rows("SELECT * FROM scanword ORDER BY id");
+    t.seriesColumns = d.columns("series");
+    t.scanwordColumns = d.columns("scanword");
+    t.versionColumns = d.columns("version");
+    auto v = d.rows("SELECT code FROM version");
+    EXPECT_EQ(v.size(), 1u);
+    if (!v.empty()) {
+      EXPECT_EQ(std::atoi(v[0]["code"].c_str()), t.version) << "the version file and the catalogue agree";
+    }
+  }
+  fs::remove(db);
+  for (auto& s : t.series) t.archives[s["source"]] = readZip(dir / s["source"]);
+  return t;
+}
+
+// Checks one "data.json": the records' shape, every answer over letter records, arrows.
+void checkPuzzle(const std::string& where, const std::string& text, const std::map<std::string, std::string>& archive,
+                 const std::string& folder, std::set<int>& arrows) {
+  SCOPED_TRACE(where);
+  json doc = json::parse(text, nullptr, false);
+  ASSERT_TRUE(doc.is_array()) << "not JSON";
+  ASSERT_FALSE(doc.empty());
+  std::set<std::pair<int, int>> letters, clueCells;
+  struct Clue { int x, y, w, h, ox, oy, arrow; std::string answer, dir; };
+  std::vector<Clue> clues;
+  for (const auto& e : doc) {
+    ASSERT_TRUE(e.is_array());
+    ASSERT_EQ(e.size(), 11u);
+    ASSERT_TRUE(e[1].is_string()) << "position 2 must be a string in every record";
+    ASSERT_TRUE(e[2].is_number_integer() && e[3].is_number_integer());
+    if (e[0].is_null()) {
+      EXPECT_EQ(e[1], "");
+      EXPECT_TRUE(letters.insert({e[2].get<int>(), e[3].get<int>()}).second) << "two letter records at one position";
+      continue;
+    }
+    ASSERT_TRUE(e[4].is_number_integer() && e[5].is_number_integer() && e[6].is_string() &&
+                e[7].is_number_integer() && e[8].is_number_integer() && e[9].is_string() && e[10].is_number_integer());
+    Clue c{e[2], e[3], e[4], e[5], e[7], e[8], e[10], e[6], e[9]};
+    EXPECT_FALSE(russianLetters(c.answer).empty()) << c.answer;
+    EXPECT_TRUE(c.dir == "h" || c.dir == "v");
+    EXPECT_TRUE(clueCells.insert({c.x, c.y}).second) << "two clues in one cell";
+    const std::string q = e[1];
+    EXPECT_FALSE(q.empty());
+    if (q.size() > 4 && q.substr(q.size() - 4) == ".jpg") {
+      EXPECT_TRUE(archive.count(folder + q)) << "picture " << q;
+    }
+    clues.push_back(c);
+  }
+  for (const auto& c : clues) {
+    SCOPED_TRACE(c.answer);
+    // The first letter touches the clue cell on the side or corner the arrow tells.
+    const int dx = c.ox < c.x ? -1 : c.ox >= c.x + c.w ? 1 : 0;
+    const int dy = c.oy < c.y ? -1 : c.oy >= c.y + c.h ? 1 : 0;
+    EXPECT_TRUE((dx == -1 ? c.ox == c.x - 1 : dx == 1 ? c.ox == c.x + c.w : true) &&
+                (dy == -1 ? c.oy == c.y - 1 : dy == 1 ? c.oy == c.y + c.h : true) && (dx || dy))
+        << "first letter not next to its clue";
+    static const std::map<std::tuple<int, int, char>, int> kArrow = {
+        {{1, 0, 'h'}, 1}, {{1, 0, 'v'}, 4}, {{0, 1, 'h'}, 3}, {{0, 1, 'v'}, 2}, {{0, -1, 'h'}, 5},
+        {{-1, 0, 'v'}, 6}, {{1, 1, 'h'}, 7}, {{1, 1, 'v'}, 8}, {{-1, 1, 'h'}, 9}, {{-1, 1, 'v'}, 10},
+        {{1, -1, 'h'}, 11}, {{1, -1, 'v'}, 12}, {{-1, -1, 'h'}, 13}, {{-1, -1, 'v'}, 14}};
+    auto it = kArrow.find({dx, dy, c.dir[0]});
+    ASSERT_NE(it, kArrow.end()) << "an answer running into its own clue";
+    EXPECT_EQ(c.arrow, it->second);
+    arrows.insert(c.arrow);
+    const size_t n = russianLetters(c.answer).size();
+    for (size_t i = 0; i < n; ++i) {
+      const int x = c.ox + (c.dir == "h" ? static_cast<int>(i) : 0), y = c.oy + (c.dir == "h" ? 0 : static_cast<int>(i));
+      EXPECT_TRUE(letters.count({x, y})) << "letter " << i + 1 << " has no letter record";
+    }
+  }
+}
+
+}  // namespace
+
+class DemoContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(contentDir() / "scanword/4/version")) GTEST_SKIP() << "no built content";
+  }
+};
+
+TEST_F(DemoContent, CatalogueHoldsOnlyTheServerTablesAndColumns) {
+  for (const char* tree : {"scanword/4", "scanword-v2/4"}) {
+    SCOPED_TRACE(tree);
+    Tree t = loadTree(contentDir() / tree);
+    EXPECT_GE(t.version, 1);
+    EXPECT_EQ(t.catalogEntries, std::vector<std::string>{"catalog.db"});
+    EXPECT_EQ(t.scanwordColumns, (std::vector<std::string>{"id", "name", "path", "cover", "series_id", "status"}));
+    EXPECT_EQ(t.seriesColumns, (std::vector<std::string>{"id", "name", "source", "is_loaded"}));
+    EXPECT_EQ(t.versionColumns, std::vector<std::string>{"code"});
+    EXPECT_GE(t.series.size(), 3u);
+    for (auto& p : t.puzzles) {
+      EXPECT_EQ(p["path"], p["series_id"] + "/" + p["id"] + "/");
+      EXPECT_TRUE(fs::is_regular_file(contentDir() / tree / "covers" / p["cover"])) << p["cover"];
+    }
+  }
+}
+
+TEST_F(DemoContent, EveryPuzzleFileIsInItsIssueArchive) {
+  std::set<int> arrows;
+  Tree t = loadTree(contentDir() / "scanword/4");
+  for (auto& s : t.series) {
+    const auto& archive = t.archives[s["source"]];
+    ASSERT_FALSE(archive.empty()) << s["source"];
+    int count = 0;
+    for (auto& p : t.puzzles) {
+      if (p["series_id"] != s["id"]) continue;
+      ++count;
+      auto it = archive.find(p["path"] + "data.json");
+      ASSERT_NE(it, archive.end()) << p["path"];
+      checkPuzzle(p["path"], it->second, archive, p["path"], arrows);
+    }
+    EXPECT_GE(count, 3) << "issue " << s["id"];
+    for (auto& [name, data] : archive) {
+      EXPECT_EQ(name.find(".."), std::string::npos);
+      EXPECT_EQ(name.rfind(s["id"] + "/", 0), 0u) << name << " lies outside the issue's folder";
+    }
+  }
+  for (int a = 1; a <= 14; ++a) EXPECT_TRUE(arrows.count(a)) << "arrow type " << a << " unused";
+}
+
+TEST_F(DemoContent, SecondVersionAddsAnIssueAndDropsAPuzzle) {
+  Tree a = loadTree(contentDir() / "scanword/4"), b = loadTree(contentDir() / "scanword-v2/4");
+  EXPECT_GT(b.version, a.version);
+  EXPECT_EQ(b.series.size(), a.series.size() + 1);
+  std::set<std::string> ids1, ids2;
+  for (auto& p : a.puzzles) ids1.insert(p["id"]);
+  for (auto& p : b.puzzles) ids2.insert(p["id"]);
+  int dropped = 0;
+  for (auto& id : ids1) dropped += ids2.count(id) ? 0 : 1;
+  EXPECT_EQ(dropped, 1);
+  EXPECT_GT(ids2.size(), ids1.size() - 1) << "the new issue brings puzzles";
+}
+
+TEST(ContentResources, WordListHasTheLinesTheWordSourceDrawsFrom) {
+  const fs::path res = resourceDir();
+  if (!fs::exists(res / "Model/words.csv")) GTEST_SKIP() << "no built resources";
+  std::ifstream in(res / "Model/words.csv");
+  std::string line;
+  int lines = 0;
+  std::set<std::string> distinct;
+  while (std::getline(in, line)) {
+    ++lines;
+    auto letters = russianLetters(line);
+    ASSERT_TRUE(letters.size() >= 3 && letters.size() <= 10) << "line " << lines << ": " << line;
+    distinct.insert(line);
+  }
+  EXPECT_EQ(lines, 77913);
+  EXPECT_GT(distinct.size(), 20000u);
+  EXPECT_TRUE(distinct.count("ЁЖИК") || distinct.count("ЁЛКА")) << "Ё kept upper-cased";
+}
+
+TEST(ContentResources, JokesAreRussianTexts) {
+  const fs::path res = resourceDir();
+  if (!fs::exists(res / "Model/Jokes.json")) GTEST_SKIP() << "no built resources";
+  json jokes = json::parse(readFile(res / "Model/Jokes.json"), nullptr, false);
+  ASSERT_TRUE(jokes.is_array());
+  EXPECT_GE(jokes.size(), 30u);
+  for (const auto& j : jokes) EXPECT_TRUE(j.is_string() && !j.get<std::string>().empty());
+}

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "tools/devserver/BackendRoutes.h"
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/GameServerRoutes.h"
 
 int main(int argc, char** argv) {
     std::string root;
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 
     devserver::DevServer server(root);
+    devserver::installGameServerRoutes(server, std::make_shared<devserver::GameServerStore>());
+    devserver::installBackendRoutes(server, std::make_shared<devserver::BackendStore>());
     if (!server.start(port)) {
         std::fprintf(stderr, "tarvel-devserver: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

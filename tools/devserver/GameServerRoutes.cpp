@@ -1,0 +1,197 @@
+#include "tools/devserver/GameServerRoutes.h"
+
+#include <numeric>
+
+namespace devserver {
+namespace {
+
+using json = nlohmann::json;
+
+void answer(DevResponse& res, const json& j) {
+    res.status = 200;
+    res.contentType = "application/json";
+    res.body = j.dump();
+}
+
+std::string field(const std::multimap<std::string, std::string>& f, const std::string& key) {
+    auto it = f.find(key);
+    return it == f.end() ? "" : it->second;
+}
+
+json parsed(const std::string& text) {
+    json j = json::parse(text, nullptr, false);
+    return j.is_discarded() ? json() : j;
+}
+
+}  // namespace
+
+void GameServerStore::addUser(User u) {
+    std::lock_guard<std::mutex> lock(mu);
+    users.push_back(std::move(u));
+}
+
+const GameServerStore::User* GameServerStore::userById(const std::string& id) const {
+    for (const auto& u : users)
+        if (u.id == id) return &u;
+    return nullptr;
+}
+
+void installGameServerRoutes(DevServer& server, std::shared_ptr<GameServerStore> store, const std::string& prefix) {
+    auto s = store;
+    // A request signed with the user's hash; answers the user or nullptr.
+    auto signedUser = [s](const std::multimap<std::string, std::string>& f) -> const GameServerStore::User* {
+        const auto* u = s->userById(field(f, "user_id"));
+        return u && u->hash == field(f, "hash") ? u : nullptr;
+    };
+    auto refused = json{{"message", "auth"}};
+
+    server.route("GET", prefix + "authorization_email/", [s](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        std::string hash = field(r.query, "hash");
+        for (const auto& u : s->users)
+            if (!hash.empty() && u.hash == hash)
+                return answer(res, {{"status", 1},
+                                    {"user_id", u.id},
+                                    {"name", u.name},
+                                    {"date_added", u.dateAdded},
+                                    {"hash", u.hash},
+                                    {"hints", u.hints}});
+        answer(res, {{"status", 0}});
+    });
+    server.route("GET", prefix + "get/scanword_record_time/", [s](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        auto it = s->recordTimes.find(field(r.query, "scanword_id"));
+        answer(res, {{"time", it == s->recordTimes.end() ? 0 : it->second}});
+    });
+    server.route("POST", prefix + "set/mark/", [s, signedUser, refused](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        auto f = r.form();
+        if (!signedUser(f)) return answer(res, refused);
+        auto& m = s->marks[field(f, "scanword_id")];
+        m.push_back(std::atoi(field(f, "mark").c_str()));
+        answer(res, {{"averageMark", std::accumulate(m.begin(), m.end(), 0.0) / m.size()}});
+    });
+    server.route("GET", prefix + "set/time/", [s](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        json rec;
+        for (const auto& [k, v] : r.query) rec[k] = v;
+        s->times.push_back(rec);
+        answer(res, {{"message", "ok"}});
+    });
+    server.route("POST", prefix + "set/scanwords/", [s, signedUser, refused](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        auto f = r.form();
+        const auto* u = signedUser(f);
+        if (!u) return answer(res, refused);
+        json rows = parsed(field(f, "scanwords"));
+        if (!rows.is_array()) return answer(res, {{"message", "bad scanwords"}});
+        json& mine = s->progress[u->id];
+        if (!mine.is_object()) mine = json::object();
+        for (const auto& row : rows) {
+            if (!row.contains("id")) continue;
+            json stored = row;
+            stored["scanword_id"] = row["id"];
+            stored.erase("id");
+            mine[row["id"].dump()] = stored;
+        }
+        answer(res, {{"message", "ok"}});
+    });
+    server.route("POST", prefix + "get/scanwords/", [s](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        json out = json::array();
+        auto it = s->progress.find(field(r.form(), "user_id"));
+        if (it != s->progress.end())
+            for (const auto& [k, row] : it->second.items()) out.push_back(row);
+        answer(res, out);
+    });
+    server.route("POST", prefix + "get/settings/", [s](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        auto it = s->settings.find(field(r.form(), "user_id"));
+        answer(res, it == s->settings.end() ? json::object() : json{{"settings", it->second}});
+    });
+    server.route("POST", prefix + "set/settings/", [s, signedUser, refused](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        auto f = r.form();
+        const auto* u = signedUser(f);
+        if (!u) return answer(res, refused);
+        s->settings[u->id] = parsed(field(f, "settings"));
+        answer(res, {{"message", "ok"}});
+    });
+    server.route("POST", prefix + "set/comment/index-v2.php",
+                 [s, signedUser, refused](const DevRequest& r, DevResponse& res) {
+                     std::lock_guard<std::mutex> lock(s->mu);
+                     auto f = r.form();
+                     const auto* u = signedUser(f);
+                     if (!u) return answer(res, refused);
+                     s->comments[field(f, "scanword_id")].push_back(
+                         {{"user_name", u->name}, {"comment", field(f, "comment")}});
+                     answer(res, {{"message", "ok"}});
+                 });
+    server.route("POST", prefix + "get/comment/index-v2.php", [s](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        auto it = s->comments.find(field(r.form(), "scanword_id"));
+        answer(res, it == s->comments.end() ? json::array() : it->second);
+    });
+    server.route("POST", prefix + "get/mark", [s](const DevRequest&, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        json out = json::array();
+        for (const auto& [id, m] : s->marks)
+            out.push_back({{"id", std::atoi(id.c_str())}, {"mark", std::accumulate(m.begin(), m.end(), 0.0) / m.size()}});
+        answer(res, out);
+    });
+    server.route("POST", prefix + "get/comment_count", [s](const DevRequest&, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        json out = json::array();
+        for (const auto& [id, c] : s->comments) out.push_back({{"id", std::atoi(id.c_str())}, {"count", c.size()}});
+        answer(res, out);
+    });
+    server.route("POST", prefix + "get/marks_count", [s](const DevRequest&, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        json out = json::array();
+        for (const auto& [id, m] : s->marks) out.push_back({{"id", std::atoi(id.c_str())}, {"count", m.size()}});
+        answer(res, out);
+    });
+    server.route("POST", prefix + "get/info_scanwords/index_v2.php", [s](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        auto f = r.form();
+        int from = std::atoi(field(f, "start_id").c_str()), to = std::atoi(field(f, "end_id").c_str());
+        json out = json::array();
+        for (int id = from; id <= to && id - from < 10000; ++id) {
+            std::string key = std::to_string(id);
+            auto m = s->marks.find(key);
+            auto c = s->comments.find(key);
+            if (m == s->marks.end() && c == s->comments.end()) continue;
+            double mark = m == s->marks.end() ? 0 : std::accumulate(m->second.begin(), m->second.end(), 0.0) /
+                                                         m->second.size();
+            out.push_back({{"id", id}, {"mark", mark}, {"comments_count", c == s->comments.end() ? 0 : c->second.size()}});
+        }
+        answer(res, {{"result", true}, {"response", out}});
+    });
+    server.route("POST", prefix + "set/user_question/", [s](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        json rec;
+        for (const auto& [k, v] : r.form()) rec[k] = v;
+        s->questions.push_back(rec);
+        answer(res, {{"message", "ok"}});
+    });
+    server.route("POST", "/api/set/suggestion/", [s](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        json rec;
+        for (const auto& [k, v] : r.form()) rec[k] = v;
+        s->suggestions.push_back(rec);
+        answer(res, {{"message", "ok"}});
+    });
+    server.route("POST", prefix + "del/account/index.php", [s, signedUser](const DevRequest& r, DevResponse& res) {
+        std::lock_guard<std::mutex> lock(s->mu);
+        auto f = r.form();
+        const auto* u = signedUser(f);
+        if (!u) return answer(res, {{"message", "Пользователь не найден"}});
+        std::string id = u->id;
+        std::erase_if(s->users, [&](const GameServerStore::User& x) { return x.id == id; });
+        s->progress.erase(id);
+        s->settings.erase(id);
+        answer(res, {{"state", "ok"}});
+    });
+}
+
+}  // namespace devserver

@@ -1,0 +1,45 @@
+#pragma once
+// The fake game server of the loopback server: one handler per endpoint of
+// the app's game-server client, over a store that tests fill and read. The
+// routes live under a prefix (the API_PATH of a run), the word suggestions at
+// "/api/set/suggestion/" on the root. Replies carry the fields the app reads.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/devserver/DevServer.h"
+
+namespace devserver {
+
+struct GameServerStore {
+    struct User {
+        std::string id;
+        std::string name;
+        std::string hash;
+        std::string dateAdded = "2024-01-02 03:04:05";
+        int hints = 20;
+    };
+    mutable std::mutex mu;
+    std::vector<User> users;
+    std::map<std::string, nlohmann::json> progress;  // user id -> rows by scanword id (object)
+    std::map<std::string, nlohmann::json> settings;  // user id -> settings object
+    std::map<std::string, nlohmann::json> comments;  // scanword id -> [{user_name, comment}]
+    std::map<std::string, std::vector<int>> marks;   // scanword id -> marks
+    std::map<std::string, int> recordTimes;          // scanword id -> seconds
+    std::vector<nlohmann::json> times;                // set/time/ records
+    std::vector<nlohmann::json> questions;            // set/user_question/ records
+    std::vector<nlohmann::json> suggestions;          // api/set/suggestion/ records
+
+    void addUser(User u);
+    const User* userById(const std::string& id) const;  // call with mu held
+};
+
+// prefix: "/game/" gives API_PATH = baseUrl() + "/game/".
+void installGameServerRoutes(DevServer& server, std::shared_ptr<GameServerStore> store,
+                             const std::string& prefix = "/game/");
+
+}  // namespace devserver

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <pango/pangocairo.h>
@@ -37,9 +38,10 @@ LayoutPtr makeLayout(const std::string& text, const std::string& font, double si
     PangoFontDescription* fd = fontDescription(font, size);
     pango_layout_set_font_description(l.get(), fd);
     pango_font_description_free(fd);
-    if (wrap && width > 0) {
+    if (width > 0) {
         pango_layout_set_width(l.get(), static_cast<int>(width * PANGO_SCALE));
-        pango_layout_set_wrap(l.get(), PANGO_WRAP_WORD_CHAR);
+        if (wrap) pango_layout_set_wrap(l.get(), PANGO_WRAP_WORD_CHAR);
+        else pango_layout_set_ellipsize(l.get(), PANGO_ELLIPSIZE_END);  // one line, cut with an ellipsis
     }
     pango_layout_set_alignment(l.get(), align);
     pango_layout_set_text(l.get(), text.c_str(), -1);
@@ -208,8 +210,13 @@ void drawTextField(cairo_t* cr, const DisplayObject& obj) {
     std::string font = f.font.empty() ? kSystemFont : f.font;
     PangoAlignment al = f.align == "center" ? PANGO_ALIGN_CENTER : f.align == "right" ? PANGO_ALIGN_RIGHT
                                                                                        : PANGO_ALIGN_LEFT;
-    auto l = makeLayout(shown, font, size, inner.width(), al, f.isMultiline());
-    if (!f.isMultiline()) pango_layout_set_width(l.get(), static_cast<int>(inner.width() * PANGO_SCALE));
+    auto l = makeLayout(shown, font, size, f.isMultiline() ? inner.width() : 0, al, f.isMultiline());
+    // A one-line field keeps its text on one line; alignment needs a width.
+    if (!f.isMultiline()) {
+        pango_layout_set_width(l.get(), static_cast<int>(inner.width() * PANGO_SCALE));
+        // A long entry shows its end, where the typing goes on.
+        if (!placeholder) pango_layout_set_ellipsize(l.get(), PANGO_ELLIPSIZE_START);
+    }
     double h = layoutHeight(l.get());
     double ty = f.isMultiline() ? inner.yMin : inner.yMin + (inner.height() - h) / 2;
     Color c = placeholder ? Color{0.6, 0.6, 0.6, 1} : f.textColor;

@@ -66,7 +66,7 @@ void Switch::build() {
             offView_ = off;
             onView_ = on;
             auto tick = newLine(self, -s * 0.25, 0, -s * 0.07, s * 0.2);
-            tick->append(s * 0.27, -s * 0.22);
+            tick->append(s * 0.52, -s * 0.22);  // relative to the line's first point
             tick->strokeWidth = std::max(2.0, s / 10);
             tick->setStrokeColor(1, 1, 1);
             mark_ = tick;

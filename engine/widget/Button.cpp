@@ -88,7 +88,7 @@ void Button::setEnabled(bool on) {
     if (!on && tracking_) {
         tracking_ = false;
         showOver(false);
-        touch::setFocus(nullptr);
+        if (touch::focus(finger_) == this) touch::setFocus(nullptr, finger_);
     }
 }
 
@@ -103,6 +103,7 @@ bool Button::onTouch(const TouchEvent& e) {
     if (!enabled_) return true;
     if (e.phase == "began") {
         tracking_ = true;
+        finger_ = e.id;
         touch::setFocus(this, e.id);
         showOver(true);
         report(opts_.onPress, e);

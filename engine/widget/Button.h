@@ -78,6 +78,7 @@ private:
     display::Ptr default_, overView_;
     std::shared_ptr<display::TextObject> label_;
     bool enabled_ = true, over_ = false, tracking_ = false;
+    int finger_ = 0;
 };
 
 std::shared_ptr<Button> newButton(const GroupPtr& parent, const ButtonOptions& options);

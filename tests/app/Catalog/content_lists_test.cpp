@@ -74,6 +74,7 @@ TEST_F(ContentListsTest, BuiltWordListGivesUpperCaseWords) {
 
 TEST_F(ContentListsTest, JokesAreDrawnPerSecond) {
     put("Model/Jokes.json", R"(["— Раз.\n— Два.", "Второй", "Третий"])");
+    engine::runtime().setEpochBase(1700000000);  // on a whole second
     std::string first = JokeGenerator::getJoke();
     engine::runtime().advance(300);
     EXPECT_EQ(JokeGenerator::getJoke(), first);  // the same second, the same seed

@@ -252,6 +252,7 @@ TEST_F(LoaderTest, NewerCatalogueIsMergedKeepingProgress) {
         SQLiteHelper::execQuery(d, "UPDATE scanword SET percent = 100 WHERE id = 1");  // dropped by the server
     }
     publish(2, 2, 7);
+    ConfigManager::setSolved(5);  // above the catalogue's count: left alone
 
     runStep();
 
@@ -272,7 +273,7 @@ TEST_F(LoaderTest, NewerCatalogueIsMergedKeepingProgress) {
     EXPECT_EQ(seven.get("is_sync"), Value("NULL"));
     EXPECT_EQ(rows("SELECT code FROM version").at(0).get("code").asInt(), 2);
     EXPECT_EQ(leftovers(temp()), std::vector<std::string>{"version"});
-    EXPECT_EQ(ConfigManager::getSolved(), 1);  // the recount after the merge
+    EXPECT_EQ(ConfigManager::getSolved(), 5);
     EXPECT_EQ(timeLoads.size(), 1u);
 }
 
@@ -468,4 +469,18 @@ TEST_F(LoaderTest, DemoContentInstallsAndUpdates) {
     EXPECT_FALSE(rows("SELECT id FROM scanword WHERE percent = 0").empty());   // the new issue's puzzles
     EXPECT_FALSE(fs::exists(temp() / "catalog.db"));
     EXPECT_FALSE(fs::exists(temp() / "catalog.zip"));
+}
+
+TEST_F(LoaderTest, UnreadableUpdateIsDroppedQuietly) {
+    install(1, 1, 3);
+    writeZip(serverDir / "catalog.zip", {{"catalog.db", std::string(4096, 'z')}});
+    std::ofstream(serverDir / "version") << "2";
+
+    runStep();
+
+    ASSERT_TRUE(succeeded());
+    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_EQ(timeLoads.size(), 1u);
+    EXPECT_EQ(rows("SELECT code FROM version").at(0).get("code").asInt(), 1);
+    EXPECT_EQ(leftovers(temp()), std::vector<std::string>{"version"});
 }

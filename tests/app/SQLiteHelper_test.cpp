@@ -282,7 +282,9 @@ TEST_P(SlowMergeFailure, LeavesRowsAndVersionUnchanged) {
     EXPECT_THROW(SQLiteHelper::slowMerge(&player, &newer), engine::Error);
 
     EXPECT_EQ(ids(player), range(1, 10));
-    if (!std::string(c.name).starts_with("NoVersion")) EXPECT_EQ(version(player), 3);
+    if (!std::string(c.name).starts_with("NoVersion")) {
+        EXPECT_EQ(version(player), 3);
+    }
     // No transaction is left open: a later write commits and is seen by another connection.
     EXPECT_TRUE(sqlite3_get_autocommit(player.handle()));
     execQuery(player, "UPDATE scanword SET percent = 9 WHERE id = 1");

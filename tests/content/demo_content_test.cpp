@@ -14,6 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Model/Scanword/GridCreator.h"
+#include "Model/Scanword/ParserDataJson.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -273,4 +276,34 @@ TEST(ContentResources, JokesAreRussianTexts) {
   ASSERT_TRUE(jokes.is_array());
   EXPECT_GE(jokes.size(), 30u);
   for (const auto& j : jokes) EXPECT_TRUE(j.is_string() && !j.get<std::string>().empty());
+}
+
+// The app's own parser and grid object accept every demo puzzle: each answer reads
+// back from its letter cells, so the crossings agree, and every picture is there.
+TEST_F(DemoContent, AppBuildsTheGridOfEveryDemoPuzzle) {
+  for (const char* tree : {"scanword/4", "scanword-v2/4"}) {
+    Tree t = loadTree(contentDir() / tree);
+    for (auto& p : t.puzzles) {
+      SCOPED_TRACE(std::string(tree) + " " + p["path"]);
+      std::string source;
+      for (auto& s : t.series)
+        if (s["id"] == p["series_id"]) source = s["source"];
+      const auto& entries = t.archives[source];
+      auto it = entries.find(p["path"] + "data.json");
+      ASSERT_NE(it, entries.end());
+      auto parsed = app::model::ParserDataJson::parseText(it->second, p["path"], p["path"] + "data.json");
+      EXPECT_EQ(parsed.type, "scanword");
+      auto grid = app::model::GridCreator::create(parsed.descriptors, app::model::CellBuilders::plain());
+      ASSERT_TRUE(grid);
+      ASSERT_FALSE(grid->getQuestionsList().empty());
+      for (const auto* q : grid->getQuestionsList()) {
+        std::string word;
+        for (const auto* l : q->getLettersCells()) word += l->getRightChar();
+        EXPECT_EQ(word, q->getAnswerText());
+        if (q->isImage()) {
+          EXPECT_TRUE(entries.count(q->getQuestionText())) << q->getQuestionText();
+        }
+      }
+    }
+  }
 }

@@ -1,0 +1,10 @@
+#include "Assets/Atlas/Arrows.h"
+
+namespace Assets::Atlas {
+
+const SheetDescriptor& Arrows() {
+    static const SheetDescriptor d("Arrows");
+    return d;
+}
+
+}  // namespace Assets::Atlas

@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "Libs/Crashlogs/v2/CrashLog.h"
 #include "Libs/FileSystem.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
@@ -39,7 +40,10 @@ constexpr const char* kStagingFolder = ".catalog-extract";
 std::string pathIn(BaseDir base, std::string_view name) { return sys::pathForFile(std::string(name), base); }
 
 void sendError(const std::string& message, const std::string& trace) {
-    if (state().hooks.sendError) state().hooks.sendError(message, trace);
+    if (state().hooks.sendError)
+        state().hooks.sendError(message, trace);
+    else
+        CrashLog::sendError(message, trace);
 }
 
 void complete(const Completion& onComplete, const Value& record) {

@@ -34,8 +34,9 @@ void getDataBase(std::optional<engine::system::BaseDir> dir, Completion onComple
 // per run; any answer exits the app.
 void showMissingCatalogAlert();
 
-// Reports that go to services outside this module (crash log, analytics,
-// server hint log); each may stay empty. One set per runtime.
+// Where the step's reports go, one set per runtime. Left empty, crash reports
+// go to CrashLog::sendError and the load time to Composite::timeLoadDb; the
+// "app_start" record of the server hint log goes nowhere until it is set.
 struct Hooks {
     std::function<void(const std::string& message, const std::string& stackTrace)> sendError;
     std::function<void(double ms)> timeLoadDb;

@@ -1,5 +1,6 @@
 #include "Model/Loader/Adapters/LoaderDb.h"
 
+#include "Libs/AnalyticsComposite/Composite.h"
 #include "Libs/FileSystem.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "SQLiteHelper.h"
@@ -25,7 +26,13 @@ void onLoaded(const Value& record) {
         return;
     }
     const loader::Hooks& hooks = loader::hooks();
-    if (record.has("timeLoad") && hooks.timeLoadDb) hooks.timeLoadDb(record.get("timeLoad").asNumber());
+    if (record.has("timeLoad")) {
+        double ms = record.get("timeLoad").asNumber();
+        if (hooks.timeLoadDb)
+            hooks.timeLoadDb(ms);
+        else
+            Composite::timeLoadDb(ms);
+    }
     if (hooks.logHints)
         hooks.logHints("app_start",
                        Value::object({{"count_completed_scanwords", ScanwordStorage::getCountCompletedScanwords()},

@@ -55,3 +55,15 @@ std::string captureStackTrace(int skip) {
 Error::Error(const std::string& message) : std::runtime_error(message), trace_(captureStackTrace(2)) {}
 
 }  // namespace engine
+
+// Under LeakSanitizer, fontconfig, Pango, HarfBuzz, GLib and SDL keep process-wide
+// caches that look like leaks; every program of the project shares these rules.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpango\n"
+           "leak:libharfbuzz\n"
+           "leak:libglib\n"
+           "leak:libgobject\n"
+           "leak:libSDL2\n"
+           "leak:libdbus\n";
+}

@@ -251,7 +251,7 @@ TEST_F(DemoContent, SecondVersionAddsAnIssueAndDropsAPuzzle) {
   EXPECT_GT(ids2.size(), ids1.size() - 1) << "the new issue brings puzzles";
 }
 
-TEST(ContentResources, WordListHasTheLinesTheWordSourceDrawsFrom) {
+TEST(ContentResources, WordListHoldsEachNounOnce) {
   const fs::path res = resourceDir();
   if (!fs::exists(res / "Model/words.csv")) GTEST_SKIP() << "no built resources";
   std::ifstream in(res / "Model/words.csv");
@@ -264,7 +264,7 @@ TEST(ContentResources, WordListHasTheLinesTheWordSourceDrawsFrom) {
     ASSERT_TRUE(letters.size() >= 3 && letters.size() <= 10) << "line " << lines << ": " << line;
     distinct.insert(line);
   }
-  EXPECT_EQ(lines, 77913);
+  EXPECT_EQ(distinct.size(), static_cast<size_t>(lines)) << "no word repeated";
   EXPECT_GT(distinct.size(), 20000u);
   EXPECT_TRUE(distinct.count("ЁЖИК") || distinct.count("ЁЛКА")) << "Ё kept upper-cased";
 }

@@ -73,11 +73,10 @@ std::vector<std::string> dictionaryNouns(const std::string& dicText) {
   return nouns;
 }
 
-std::string wordListText(const std::vector<std::string>& nouns, int lines) {
+std::string wordListText(const std::vector<std::string>& nouns) {
   std::string out;
-  if (nouns.empty()) return out;
-  for (int i = 0; i < lines; ++i) {
-    out += nouns[static_cast<size_t>(i) % nouns.size()];
+  for (const auto& noun : nouns) {
+    out += noun;
     out += '\n';
   }
   return out;

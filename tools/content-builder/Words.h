@@ -5,9 +5,6 @@
 
 namespace content {
 
-// Line count the app's word source draws from; the list is filled up to it.
-constexpr int kWordListLines = 77913;
-
 // Nouns of 3 to 10 Cyrillic letters from a hunspell ".dic" text, upper-cased, each once,
 // in a fixed shuffled order.
 std::vector<std::string> dictionaryNouns(const std::string& dicText);
@@ -15,7 +12,7 @@ std::vector<std::string> dictionaryNouns(const std::string& dicText);
 // Upper-cases Russian letters (Ё included); other characters stay.
 std::string upperRussian(const std::string& word);
 
-// The file text: the nouns repeated in order until `lines` lines, one per line.
-std::string wordListText(const std::vector<std::string>& nouns, int lines = kWordListLines);
+// The file text: each noun once, one per line (the word source counts the lines it finds).
+std::string wordListText(const std::vector<std::string>& nouns);
 
 }  // namespace content

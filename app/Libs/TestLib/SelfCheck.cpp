@@ -1,0 +1,66 @@
+#include "Libs/TestLib/SelfCheck.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "Libs/TestLib/EmptyScene.h"
+#include "Libs/TestLib/IndexCreator.h"
+#include "Libs/TestLib/Manager.h"
+#include "SQLiteHelper.h"
+#include "Tests/Suites.h"
+#include "const.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Zip.h"
+#include "engine/system/Paths.h"
+
+namespace Libs::TestLib::SelfCheck {
+
+namespace sys = engine::system;
+using engine::Value;
+
+namespace {
+
+void runChecks(bool first) {
+    if (first) IndexCreator::create({{"Tests/", "Libs/Tests/"}, kIndex});
+    RunOptions o;
+    o.indexTests = IndexCreator::load(kIndex);
+    o.isShowReport = !Manager::isNeedRunTests();
+    o.tags = {"serverLogsOff", "withoutComments"};
+    Manager::get().run(o);
+}
+
+// The checks run against a started app: they begin once the start-up steps
+// have all ended (or the start has stopped).
+void whenStarted(std::function<bool()> isDone, std::function<void()> fn) {
+    if (!isDone || isDone()) return fn();
+    engine::runtime().performWithDelay(10, [isDone, fn](const engine::TimerEvent&) { whenStarted(isDone, fn); });
+}
+
+}  // namespace
+
+void start(const StartUp& startUp) {
+    ::Tests::registerSuites();
+    EmptyScene::registerScene();
+    if (startUp.runSteps) startUp.runSteps();
+
+    // The sample catalogue is opened from a copy, so checks that write to it
+    // leave the resources as they were.
+    const std::string sample = sys::pathForFile(kSampleCatalog, sys::BaseDir::Resource);
+    const std::string copy = sys::pathForFile("sample_catalog.db", sys::BaseDir::Temporary);
+    std::error_code ec;
+    std::filesystem::copy_file(sample, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec || !catalog().open(copy)) std::cout << "Error! sample catalogue: " << sample << std::endl;
+
+    const bool first = Manager::get().isFirstTest();
+    if (!first) return whenStarted(startUp.isDone, [] { runChecks(false); });
+    const char* archive = Const::SCANWORD_TYPE == "fantom" ? kSampleArchiveFantom : kSampleArchive;
+    auto result = engine::data::extract(sys::pathForFile(archive, sys::BaseDir::Resource),
+                                        sys::baseDirPath(sys::BaseDir::Documents));
+    if (!result.ok) {
+        std::cout << "Error!" << std::endl;
+        return;
+    }
+    whenStarted(startUp.isDone, [] { runChecks(true); });
+}
+
+}  // namespace Libs::TestLib::SelfCheck

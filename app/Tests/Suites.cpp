@@ -1,0 +1,86 @@
+#include "Tests/Suites.h"
+
+#include "Libs/FileSystem.h"
+#include "Libs/TestLib/EmptyScene.h"
+#include "Libs/TestLib/Manager.h"
+#include "Libs/TestLib/Template.h"
+#include "Libs/TestLib/Utils.h"
+#include "Model/Settings/ConfigManager.h"
+#include "SQLiteHelper.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Scene.h"
+
+namespace Tests {
+
+using engine::Value;
+using Libs::TestLib::CheckDef;
+using Libs::TestLib::SuiteDef;
+
+namespace {
+
+SuiteDef configSuite() {
+    SuiteDef s = Libs::TestLib::Template("Tests/Model/TestConfigManager.cpp");
+    s.beforeTest = [](const Libs::TestLib::TestInfo&) { ConfigManager::load(); };
+    s.checks = {
+        {"testHintsAreSpentOneByOne",
+         [] {
+             int64_t before = ConfigManager::getHints();
+             ConfigManager::addHints(2);
+             ConfigManager::useHint();
+             Utils::assertEqual(before + 1, ConfigManager::getHints());
+         },
+         {}},
+        {"testOptionRoundTrip",
+         [] {
+             ConfigManager::setKeyboard(2);
+             ConfigManager::load();
+             Utils::assertEqual(2, ConfigManager::getKeyboard());
+             ConfigManager::setKeyboard(1);
+         },
+         {"addBeforParam: 1"}},
+        {"testServerLogsOnly", [] { Utils::error("runs only with the server log on"); },
+         {"runTags: serverLogsOff = false"}},
+        {"testPushOnDevice", [] {}, {"onlyDevice"}},
+    };
+    return s;
+}
+
+SuiteDef storageSuite() {
+    SuiteDef s = Libs::TestLib::Template("Libs/Tests/TestFileSystem.cpp");
+    s.checks = {
+        {"testUnsafeNamesHaveNoPath",
+         [] {
+             Utils::assertNil(Libs::FileSystem::fullPath("../x", engine::system::BaseDir::Documents).has_value()
+                                  ? Value(true)
+                                  : Value());
+         },
+         {}},
+        {"testSampleCatalogueIsOpen",
+         [] {
+             Utils::assertTrue(catalog().isOpen(), "sample catalogue");
+             auto rows = SQLiteHelper::execQuery(catalog(), "SELECT COUNT(*) AS n FROM scanword");
+             Utils::assertGt(0, rows.at(0).get("n"));
+         },
+         {}},
+        {"testEmptySceneClearsTheScreen",
+         [] {
+             engine::scene::gotoScene(Libs::TestLib::EmptyScene::kSceneName);
+             engine::runtime().performWithDelay(50, [](const engine::TimerEvent&) {
+                 Utils::assertEqual(Libs::TestLib::EmptyScene::kSceneName,
+                                    engine::scene::getSceneName("current"));
+                 Libs::TestLib::Manager::get().onNextTest();
+             });
+         },
+         {"waitEnd"}},
+    };
+    return s;
+}
+
+}  // namespace
+
+void registerSuites() {
+    Libs::TestLib::registerSuite(configSuite());
+    Libs::TestLib::registerSuite(storageSuite());
+}
+
+}  // namespace Tests

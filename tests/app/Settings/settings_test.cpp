@@ -391,3 +391,17 @@ TEST(SettingsPresenter1Test, SoundFlagAndIdleTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsScreenTest, ScreenshotOfTheSettingsScreen) {
+    go("Screens.home");
+    openSettings();
+    const char* res = std::getenv("TARVEL_RESOURCE_DIR");
+    ASSERT_TRUE(res);
+    auto dir = std::filesystem::path(res).parent_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(h.screenshot((dir / "settings.png").string()));
+}
+
+}  // namespace

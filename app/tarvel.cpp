@@ -1,5 +1,5 @@
-// The tarvel program: the desktop window by default, or a headless run on the
-// virtual clock that can write the stage as a PNG.
+// The tarvel program: starts the app in the desktop window by default, or
+// headless on the virtual clock, where it can write the stage as a PNG.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Libs/TestLib/Manager.h"
+#include "Overlay/dataLoading.h"
+#include "const.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Value.h"
 #include "engine/display/Screen.h"
@@ -18,6 +21,7 @@
 #include "engine/system/Device.h"
 #include "engine/system/Paths.h"
 #include "engine/testing/DemoScene.h"
+#include "main.h"
 
 namespace {
 
@@ -131,14 +135,20 @@ int main(int argc, char** argv) {
     screen.safeBottom = device.safeArea.bottom;
     screen.safeRight = device.safeArea.right;
     engine::system::setDevice(device);
-    // cli.settingsFile and cli.selfCheck are handed to the app's start once it has one.
+    Const::loadSettings(Const::defaultSettingsPath());
+    if (!cli.settingsFile.empty() && !Const::loadSettings(cli.settingsFile))
+        return usage("--settings: \"" + cli.settingsFile + "\" is not a JSON object of settings");
+
+    // A self-check run goes on in a fresh launch of the program with the same arguments.
+    Libs::TestLib::Manager::setCommandLine(std::vector<std::string>(argv, argv + argc));
 
     engine::testing::registerDemoScene();
-    std::string start = cli.scene.empty() ? engine::testing::kDemoSceneName : cli.scene;
-    if (!engine::scene::isRegistered(start)) return usage("--scene: no scene named \"" + start + "\"");
-    engine::scene::Options go;
-    go.params = cli.params;
-    engine::scene::gotoScene(start, go);
+    app::registerStartScenes();
+    if (!cli.scene.empty()) {
+        if (!engine::scene::isRegistered(cli.scene)) return usage("--scene: no scene named \"" + cli.scene + "\"");
+        Overlay::dataLoading::setEndScene(cli.scene, cli.params);
+    }
+    app::main(engine::Value(), cli.selfCheck);
 
     auto& rt = engine::runtime();
     auto shoot = [&] {

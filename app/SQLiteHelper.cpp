@@ -116,6 +116,18 @@ std::vector<std::string> tableColumns(sqlite3* db, std::string_view table) {
     return cols;
 }
 
+// Writes the merged catalogue's version; a player's catalogue that lost its
+// version row gets one, else it would download the same update on every start.
+void storeVersionCode(sqlite3* db, int64_t code) {
+    Stmt update(db, "UPDATE \"version\" SET \"code\" = ?");
+    sqlite3_bind_int64(update.get(), 1, code);
+    update.run();
+    if (sqlite3_changes(db) > 0) return;
+    Stmt insert(db, "INSERT INTO \"version\" (\"code\") VALUES (?)");
+    sqlite3_bind_int64(insert.get(), 1, code);
+    insert.run();
+}
+
 // Tables that take part in a merge: not the engine's own, not the version.
 std::vector<std::string> mergeTables(sqlite3* db) {
     std::vector<std::string> names;
@@ -480,9 +492,7 @@ void slowMerge(Database* mainDB, Database* tempDB) {
             }
         }
 
-        Stmt setCode(mainH, "UPDATE \"version\" SET \"code\" = ?");
-        sqlite3_bind_int64(setCode.get(), 1, code);
-        setCode.run();
+        storeVersionCode(mainH, code);
     });
 }
 
@@ -547,9 +557,7 @@ void merge(Database* mainDB, Database* tempDB) {
             }
         });
     }
-    Stmt setCode(mainH, "UPDATE \"version\" SET \"code\" = ?");
-    sqlite3_bind_int64(setCode.get(), 1, code);
-    setCode.run();
+    storeVersionCode(mainH, code);
 }
 
 }  // namespace SQLiteHelper

@@ -210,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(added.get("is_sync"), Value("NULL"));
                       EXPECT_EQ(added.get("path"), Value("issue2/41/"));
                   }},
+        MergeCase{"MissingVersionRowIsWritten", "DELETE FROM version", "", range(1, 10), 4, nullptr},
         MergeCase{"ServerChangesToKeptRowsDoNotArrive", "", "UPDATE scanword SET name = 'new', percent = 99 WHERE id = 3",
                   range(1, 10), 4,
                   [](Database& db) {

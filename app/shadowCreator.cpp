@@ -21,6 +21,7 @@ struct Register {
     std::map<const d::DisplayObject*, Entry> objects;
     engine::TimerId rebuild = 0;
     int listener = 0;
+    std::function<bool()> switchFn;
 };
 
 void onSystem(const engine::SystemEvent& e);
@@ -31,9 +32,13 @@ Register& reg() {
     return r;
 }
 
-// The switch from the configuration in memory: reloading would drop counters not
-// yet saved. An absent option means no shadows.
-bool shadowsOn() { return ConfigManager::getOption("shadows").asInt(0) == 1; }
+// The switch "shadows" of the configuration in memory: reloading would drop
+// counters not yet saved. An absent switch means no shadows.
+bool shadowsOn() {
+    auto& r = engine::runtime().service<Register>();
+    if (r.switchFn) return r.switchFn();
+    return ConfigManager::getSettingsTable().get("shadows").asInt(0) == 1;
+}
 
 std::shared_ptr<d::ImageObject> makeShadow(const d::Ptr& obj, double blurSize, double blurSigma) {
     d::Group* parent = obj->parent();
@@ -122,6 +127,8 @@ std::shared_ptr<d::ImageObject> create(const d::Ptr& object, double blurSize, do
     en.shadow.image = img;
     return img;
 }
+
+void setShadowSwitch(std::function<bool()> fn) { reg().switchFn = std::move(fn); }
 
 Shadow* shadowOf(const d::DisplayObject* object) {
     auto& r = reg();

@@ -1,6 +1,7 @@
 #pragma once
 // Blurred drop shadows under display objects, behind a configuration switch,
 // rebuilt after the app resumes.
+#include <functional>
 #include <memory>
 
 #include "engine/display/DisplayObject.h"
@@ -19,6 +20,11 @@ struct Shadow {
 // 1; answers the image, or nullptr when shadows are off.
 std::shared_ptr<engine::display::ImageObject> create(const engine::display::Ptr& object, double blurSize = 15,
                                                      double blurSigma = 50);
+// Where the switch comes from: by default the configuration in memory (its
+// "shadows" value, off when absent; the store has no such option yet). Tests
+// and a future option can replace it.
+void setShadowSwitch(std::function<bool()> fn);
+
 // The shadow record of an object (nullptr when it has none).
 Shadow* shadowOf(const engine::display::DisplayObject* object);
 

@@ -120,7 +120,16 @@ std::map<std::string, Painter> build() {
         gridMotif(cr, w / 2 - h * 0.3, h * 0.74, h * 0.15, 4, 1, tealDark, white, {"Ч", "И", "Т", "А"}, teal);
     };
     m["Assets/Sprites/logo.png"] = wordmark;
-    m["Assets/Sprites/popup-close.png"] = [](cairo_t* cr, double w, double h) { closeImage(cr, w, h, white, Rgb{0, 0, 0, 0}); };
+    m["Assets/Sprites/popup-close.png"] = [](cairo_t* cr, double w, double h) {
+        // A light ring and cross for coloured popup windows.
+        cairo_arc(cr, w / 2, h / 2, w / 2 - w * 0.06, 0, 2 * M_PI);
+        color(cr, Rgb{1, 1, 1, 0.18});
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, w * 0.07);
+        color(cr, white);
+        cairo_stroke(cr);
+        iconCross(cr, w / 2, h / 2, w * 0.55, white, w * 0.09);
+    };
     m["Assets/Sprites/progress-line.png"] = [](cairo_t* cr, double w, double h) {
         progressStrips(cr, w / 6, h, 6, Rgb{0.78, 0.82, 0.84}, Rgb{0.54, 0.74, 0.18});
     };

@@ -71,7 +71,7 @@ void enqueue(const std::string& id, const Queued& q) {
     files::writeFileAtomic(filePath(id), text, {.ownerOnly = true});
 }
 
-void removeEntry(const std::string& id) {
+void removeEntry(std::string id) {  // a copy: the key it names is erased here
     state().queue.erase(id);
     std::string path = filePath(id);
     if (!files::exists(path)) {

@@ -1,0 +1,97 @@
+#pragma once
+// Shared pieces of the whole-app tests: where the built trees are, the app's
+// scene registrations, a recorder of every error the loop reports, and a look
+// at a written screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "Libs/TestLib/EmptyScene.h"
+#include "Screens/settings.h"
+#include "engine/core/Runtime.h"
+#include "engine/system/Paths.h"
+#include "main.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+inline fs::path envDir(const char* var) {
+    const char* d = std::getenv(var);
+    return d ? fs::path(d) : fs::path();
+}
+inline fs::path sourceDir() { return envDir("TARVEL_SOURCE_DIR"); }
+inline fs::path contentDir() { return envDir("TARVEL_CONTENT_DIR"); }
+inline fs::path resourceDir() { return envDir("TARVEL_RESOURCE_DIR"); }
+
+// Every registration the app makes, wherever it makes it. A scene the app
+// declares but this list misses fails AppDeclaresNoSceneLeftUnregistered.
+inline void registerAppScenes() {
+    app::registerStartScenes();
+    Screens::settings::registerScene();
+    Libs::TestLib::EmptyScene::registerScene();
+}
+
+// Scenes the e2e tests register in place of ones the app does not have yet;
+// the every-scene walk leaves them out.
+inline std::set<std::string>& standIns() {
+    static std::set<std::string> names;
+    return names;
+}
+
+// Keeps every error the loop reports, also the ones a crash listener of the app
+// takes (those never reach unprocessedErrors()).
+struct ErrorRecorder {
+    std::vector<std::string> messages;
+    int id = 0;
+    ErrorRecorder() {
+        id = engine::runtime().addUnhandledErrorListener([this](const engine::UnhandledError& e) {
+            messages.push_back(e.message);
+            return false;
+        });
+    }
+    ~ErrorRecorder() { engine::runtime().removeUnhandledErrorListener(id); }
+    std::string joined() const {
+        std::string out;
+        for (const auto& m : messages) out += (out.empty() ? "" : "\n") + m;
+        return out;
+    }
+    ErrorRecorder(const ErrorRecorder&) = delete;
+    ErrorRecorder& operator=(const ErrorRecorder&) = delete;
+};
+
+// Pixels of a PNG that differ from its most common colour (-1 when unreadable).
+inline long offColourPixels(const fs::path& png) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+    if (!px) return -1;
+    const auto* p = reinterpret_cast<const uint32_t*>(px);
+    const long total = static_cast<long>(w) * h;
+    // The dominant colour by a majority vote, then an exact count against it.
+    uint32_t candidate = 0;
+    long votes = 0;
+    for (long i = 0; i < total; ++i) {
+        if (votes == 0) candidate = p[i];
+        votes += p[i] == candidate ? 1 : -1;
+    }
+    long off = 0;
+    for (long i = 0; i < total; ++i) off += p[i] != candidate;
+    stbi_image_free(px);
+    return off;
+}
+
+// build/screenshots/e2e beside the resource folder, for a look by eye.
+inline fs::path screenshotDir() {
+    fs::path dir = fs::path(engine::system::baseDirPath(engine::system::BaseDir::Resource)).parent_path() /
+                   "screenshots" / "e2e";
+    fs::create_directories(dir);
+    return dir;
+}
+
+}  // namespace e2e

@@ -3,8 +3,6 @@
 #include <unicode/uchar.h>
 
 #include <cctype>
-#include <cmath>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "engine/data/Json.h"
 #include "engine/data/Url.h"
 #include "engine/data/Utf8.h"
+#include "engine/data/ValueText.h"
 #include "engine/native/Native.h"
 
 namespace apiServer {
@@ -31,20 +30,8 @@ struct State {
 };
 State& state() { return engine::runtime().service<State>(); }
 
-// A value as the server reads it: texts as they are, numbers as decimals.
-std::string text(const Value& v) {
-    if (v.isText()) return v.asText();
-    if (v.isInteger()) return std::to_string(v.asInt());
-    if (v.isReal()) {
-        double d = v.asNumber();
-        if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.14g", d);
-        return buf;
-    }
-    if (v.isBool()) return v.asBool() ? "true" : "false";
-    return "";
-}
+// A value as the server reads it.
+std::string text(const Value& v) { return data::scalarText(v); }
 
 bool hasId() { return !text(user().get("id")).empty(); }
 bool hasHash() { return !text(user().get("hash")).empty(); }

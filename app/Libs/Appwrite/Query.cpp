@@ -1,24 +1,11 @@
 #include "Libs/Appwrite/Query.h"
 
-#include <cmath>
-#include <cstdio>
+#include "engine/data/ValueText.h"
 
 namespace Appwrite::Query {
 namespace {
 
-std::string text(const engine::Value& v) {
-    if (v.isText()) return v.asText();
-    if (v.isInteger()) return std::to_string(v.asInt());
-    if (v.isReal()) {
-        double d = v.asNumber();
-        if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.14g", d);
-        return buf;
-    }
-    if (v.isBool()) return v.asBool() ? "true" : "false";
-    return "";
-}
+std::string text(const engine::Value& v) { return engine::data::scalarText(v); }
 
 std::string compare(const char* method, const std::string& attribute, const engine::Value& values) {
     std::string joined;

@@ -12,21 +12,8 @@ void check(const Value& v, const char* message = "assertion failed!") {
     if (!v.truthy()) throw engine::Error(message);
 }
 
-RequestId send(const std::string& method, const std::string& path, std::optional<Value> body, Callback callback) {
-    Client::Params p;
-    p.method = method;
-    p.body = std::move(body);
-    p.callback = std::move(callback);
-    return Client::call(path, p);
-}
-
-// Only the members given, so absent values stay out of the JSON body.
-Value pick(const Value& params, std::initializer_list<const char*> keys) {
-    Value body = Value::object();
-    for (const char* k : keys)
-        if (!params.get(k).isNull()) body[k] = params.get(k);
-    return body;
-}
+using Client::pick;
+using Client::send;
 
 Value orUnique(const Value& v) { return v.isNull() ? Value(ID::unique()) : v; }
 

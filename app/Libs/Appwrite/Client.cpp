@@ -69,4 +69,20 @@ engine::net::RequestId call(const std::optional<std::string>& path, const std::o
         rp);
 }
 
+engine::net::RequestId send(const std::string& method, const std::string& path, std::optional<engine::Value> body,
+                            Callback callback) {
+    Params p;
+    p.method = method;
+    p.body = std::move(body);
+    p.callback = std::move(callback);
+    return call(path, p);
+}
+
+engine::Value pick(const engine::Value& params, std::initializer_list<const char*> keys) {
+    engine::Value body = engine::Value::object();
+    for (const char* k : keys)
+        if (!params.get(k).isNull()) body[k] = params.get(k);
+    return body;
+}
+
 }  // namespace Appwrite::Client

@@ -2,6 +2,7 @@
 // The hosted backend's REST client: one JSON request per call, the session
 // cookie kept across runs, replies handed to a callback as {isError, response}.
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,6 +42,11 @@ void init(const InitOptions& options = {});
 // A missing path fails "method is required", missing params "params is
 // required". Answers the request's handle for cancel.
 engine::net::RequestId call(const std::optional<std::string>& path, const std::optional<Params>& params);
+// call with the default headers: what the account and document operations send.
+engine::net::RequestId send(const std::string& method, const std::string& path, std::optional<engine::Value> body,
+                            Callback callback);
+// Only the members of params named, so absent values stay out of a JSON body.
+engine::Value pick(const engine::Value& params, std::initializer_list<const char*> keys);
 
 // The default headers, in the order they go out.
 engine::net::Headers defaultHeaders();

@@ -21,13 +21,8 @@ std::string documentPath(const Value& params) {
     return documentsPath(params) + "/" + engine::data::strictEncode(idText(params.get("documentId")));
 }
 
-RequestId send(const std::string& method, const std::string& path, std::optional<Value> body, Callback callback) {
-    Client::Params p;
-    p.method = method;
-    p.body = std::move(body);
-    p.callback = std::move(callback);
-    return Client::call(path, p);
-}
+using Client::pick;
+using Client::send;
 
 }  // namespace
 
@@ -38,11 +33,9 @@ std::string documentsPath(const Value& params) {
 
 RequestId createDocument(const Value& params, Callback callback) {
     requireParams(params);
-    Value body = Value::object();
+    Value body = pick(params, {"data", "permissions"});
     const Value& id = params.get("documentId");
     body["documentId"] = id.isNull() ? Value(ID::unique()) : id;
-    if (!params.get("data").isNull()) body["data"] = params.get("data");
-    if (!params.get("permissions").isNull()) body["permissions"] = params.get("permissions");
     return send("POST", documentsPath(params), body, std::move(callback));
 }
 
@@ -53,10 +46,7 @@ RequestId getDocument(const Value& params, Callback callback) {
 
 RequestId updateDocument(const Value& params, Callback callback) {
     requireParams(params);
-    Value body = Value::object();
-    if (!params.get("data").isNull()) body["data"] = params.get("data");
-    if (!params.get("permissions").isNull()) body["permissions"] = params.get("permissions");
-    return send("PATCH", documentPath(params), body, std::move(callback));
+    return send("PATCH", documentPath(params), pick(params, {"data", "permissions"}), std::move(callback));
 }
 
 RequestId deleteDocument(const Value& params, Callback callback) {

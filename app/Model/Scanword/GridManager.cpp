@@ -84,6 +84,15 @@ void GridManager::_activateLetterView(Letter* letter) {
     sendState(letter->getX(), letter->getY(), letter->isLock() ? S::LOCK_AND_ACTIVE : S::ACTIVE);
 }
 
+void GridManager::sendQuestionComplete() {
+    _countCompleted = _getCountCompletedQuestions();
+    GridManagerEvent e;
+    e.type = "questionComplete";
+    e.countCompleted = _countCompleted;
+    e.countTotal = getCountTotalQuestions();
+    send(std::move(e));
+}
+
 void GridManager::refresh() {
     if (_lastSelectQuestion) _selectQuestionView(_lastSelectQuestion);
     if (_lastActiveLetter) _activateLetterView(_lastActiveLetter);
@@ -196,12 +205,7 @@ void GridManager::_insertLetter(const std::string& t) {
         } else {
             _lastActiveLetter = selected ? selected->getNextClearLetter(letter) : nullptr;
         }
-        _countCompleted = _getCountCompletedQuestions();
-        GridManagerEvent e;
-        e.type = "questionComplete";
-        e.countCompleted = _countCompleted;
-        e.countTotal = getCountTotalQuestions();
-        send(std::move(e));
+        sendQuestionComplete();
     } else {
         _swichToNextLetter();
     }

@@ -78,6 +78,8 @@ protected:
     void send(GridManagerEvent event);
     void sendState(int x, int y, int state);
     void refresh();
+    // Recounts the solved clues and reports them.
+    void sendQuestionComplete();
     // Fixed helpers.
     void autoAim(Letter* from);
     Question* nextQuestion(Question* from) const;

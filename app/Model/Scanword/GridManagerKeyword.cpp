@@ -136,12 +136,7 @@ void GridManagerKeyword::_insertLetter(const std::string& t) {
 
     if (solvedAny) {
         if (!solvedSelected) _lastActiveLetter = selected ? selected->getNextClearLetter(letter) : nullptr;
-        _countCompleted = _getCountCompletedQuestions();
-        GridManagerEvent e;
-        e.type = "questionComplete";
-        e.countCompleted = _countCompleted;
-        e.countTotal = getCountTotalQuestions();
-        send(std::move(e));
+        sendQuestionComplete();
     } else {
         releaseGroup(letter);
         _swichToNextLetter();

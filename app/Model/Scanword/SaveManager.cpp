@@ -96,23 +96,30 @@ Letter* SaveManager::letterOfEntry(GridCreator& grid, const engine::Value& entry
     return letter;
 }
 
-void SaveManager::_loadLetter(GridCreator& grid, const engine::Value& entry) {
+Letter* SaveManager::placeSavedLetter(GridCreator& grid, const engine::Value& entry) {
     Letter* letter = letterOfEntry(grid, entry, "save_v2");
-    if (!letter) return;
+    if (!letter) return nullptr;
     letter->setUserChar(entry.get("letter").asText());
     letter->setLock(true);
+    return letter;
 }
+
+Question* SaveManager::clueOfId(const std::map<int, Question*>& byId, int id) {
+    auto it = byId.find(id);
+    if (it != byId.end()) return it->second;
+    journal("words_ids: skipped id " + std::to_string(id) + ", which names no clue of the puzzle");
+    return nullptr;
+}
+
+void SaveManager::_loadLetter(GridCreator& grid, const engine::Value& entry) { placeSavedLetter(grid, entry); }
 
 void SaveManager::_setQuestionsLockByIds(GridCreator& grid, const std::vector<int>& ids,
                                          const std::map<int, Question*>& byId) {
     for (int id : ids) {
-        auto it = byId.find(id);
-        if (it == byId.end()) {
-            journal("words_ids: skipped id " + std::to_string(id) + ", which names no clue of the puzzle");
-            continue;
-        }
-        it->second->lockQuestionLetters();
-        it->second->setLock(true);
+        Question* clue = clueOfId(byId, id);
+        if (!clue) continue;
+        clue->lockQuestionLetters();
+        clue->setLock(true);
     }
 }
 

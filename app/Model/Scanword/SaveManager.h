@@ -63,6 +63,10 @@ protected:
 
     // The letter cell an entry names, or nullptr (journaled) when it names none.
     Letter* letterOfEntry(GridCreator& grid, const engine::Value& entry, const char* source);
+    // Sets and locks the letter a "save_v2" entry names; nullptr when it names none.
+    Letter* placeSavedLetter(GridCreator& grid, const engine::Value& entry);
+    // The clue of a saved id, or nullptr (journaled) when the puzzle has none.
+    static Question* clueOfId(const std::map<int, Question*>& byId, int id);
     static void journal(const std::string& line);
     static std::optional<engine::Value> catalogueRow(const std::string& folder);
 

@@ -43,10 +43,8 @@ void SaveManagerKeyword::openEverywhere(GridCreator& grid, const std::string& le
 }
 
 void SaveManagerKeyword::_loadLetter(GridCreator& grid, const engine::Value& entry) {
-    Letter* letter = letterOfEntry(grid, entry, "save_v2");
+    Letter* letter = placeSavedLetter(grid, entry);
     if (!letter) return;
-    letter->setUserChar(entry.get("letter").asText());
-    letter->setLock(true);
     const std::string& shown = letter->getRightChar();
     if (!shown.empty() && !used_.count(shown)) openEverywhere(grid, shown);
 }
@@ -54,16 +52,13 @@ void SaveManagerKeyword::_loadLetter(GridCreator& grid, const engine::Value& ent
 void SaveManagerKeyword::_setQuestionsLockByIds(GridCreator& grid, const std::vector<int>& ids,
                                                 const std::map<int, Question*>& byId) {
     for (int id : ids) {
-        auto it = byId.find(id);
-        if (it == byId.end()) {
-            journal("words_ids: skipped id " + std::to_string(id) + ", which names no clue of the puzzle");
-            continue;
-        }
-        for (Letter* l : it->second->getLettersCells()) {
+        Question* clue = clueOfId(byId, id);
+        if (!clue) continue;
+        for (Letter* l : clue->getLettersCells()) {
             openEverywhere(grid, l->getRightChar());
             l->setLock(true);
         }
-        it->second->setLock(true);
+        clue->setLock(true);
     }
 }
 

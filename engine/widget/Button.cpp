@@ -141,10 +141,7 @@ bool Button::onTouch(const TouchEvent& e) {
 std::shared_ptr<Button> newButton(const GroupPtr& parent, const ButtonOptions& options) {
     auto b = std::make_shared<Button>(options);
     b->build();
-    auto [cx, cy] = options.at.centre(b->width(), b->height());
-    b->x = cx;
-    b->y = cy;
-    return place(parent, b);
+    return placeAt(parent, b, options.at, b->width(), b->height());
 }
 
 }  // namespace engine::widget

@@ -1,7 +1,9 @@
 #pragma once
 // Pieces the ready-made controls share: placement options and colours per look.
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Fonts.h"
@@ -22,6 +24,16 @@ struct Placement {
         return {left ? *left + w / 2 : x, top ? *top + h / 2 : y};
     }
 };
+
+// Moves a control of w x h to where `at` says and inserts it into parent.
+template <typename T>
+std::shared_ptr<T> placeAt(const GroupPtr& parent, std::shared_ptr<T> control, const Placement& at, double w,
+                           double h) {
+    auto [cx, cy] = at.centre(w, h);
+    control->x = cx;
+    control->y = cy;
+    return display::place(parent, std::move(control));
+}
 
 // A colour for the resting and the pressed look.
 struct StateColors {

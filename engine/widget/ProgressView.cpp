@@ -100,10 +100,7 @@ void ProgressView::setProgress(double value) {
 std::shared_ptr<ProgressView> newProgressView(const GroupPtr& parent, const ProgressViewOptions& options) {
     auto p = std::make_shared<ProgressView>(options);
     p->build();
-    auto [cx, cy] = options.at.centre(options.width, p->height());
-    p->x = cx;
-    p->y = cy;
-    return place(parent, p);
+    return placeAt(parent, p, options.at, options.width, p->height());
 }
 
 }  // namespace engine::widget

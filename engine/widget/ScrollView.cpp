@@ -365,10 +365,7 @@ void ScrollView::takeFocus(const TouchEvent& e) {
 std::shared_ptr<ScrollView> newScrollView(const GroupPtr& parent, const ScrollViewOptions& options) {
     auto sv = std::make_shared<ScrollView>(options);
     sv->build();
-    auto [cx, cy] = options.at.centre(options.width, options.height);
-    sv->x = cx;
-    sv->y = cy;
-    return place(parent, sv);
+    return placeAt(parent, sv, options.at, options.width, options.height);
 }
 
 }  // namespace engine::widget

@@ -153,10 +153,7 @@ bool Switch::onTouch(const TouchEvent& e) {
 std::shared_ptr<Switch> newSwitch(const GroupPtr& parent, const SwitchOptions& options) {
     auto s = std::make_shared<Switch>(options);
     s->build();
-    auto [cx, cy] = options.at.centre(s->width(), s->height());
-    s->x = cx;
-    s->y = cy;
-    return place(parent, s);
+    return placeAt(parent, s, options.at, s->width(), s->height());
 }
 
 }  // namespace engine::widget

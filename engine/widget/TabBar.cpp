@@ -112,10 +112,7 @@ void TabBar::setSelected(int index, bool invokeListener) {
 std::shared_ptr<TabBar> newTabBar(const GroupPtr& parent, const TabBarOptions& options) {
     auto t = std::make_shared<TabBar>(options);
     t->build();
-    auto [cx, cy] = options.at.centre(options.width, options.height);
-    t->x = cx;
-    t->y = cy;
-    return place(parent, t);
+    return placeAt(parent, t, options.at, options.width, options.height);
 }
 
 }  // namespace engine::widget

@@ -200,10 +200,7 @@ std::shared_ptr<TableView> newTableView(const GroupPtr& parent, const TableViewO
     auto tv = std::make_shared<TableView>(options);
     tv->build();
     tv->setScrollHeight(1);
-    auto [cx, cy] = options.at.centre(options.width, options.height);
-    tv->x = cx;
-    tv->y = cy;
-    return place(parent, tv);
+    return placeAt(parent, tv, options.at, options.width, options.height);
 }
 
 }  // namespace engine::widget

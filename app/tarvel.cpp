@@ -36,8 +36,11 @@ const char* kUsage =
     "  --after MS          when to take the screenshot or end a headless run (default 500)\n"
     "  --scene NAME        go to that scene after the start\n"
     "  --params JSON       params (a JSON object) for --scene\n"
-    "  --self-check        start the self-check mode\n"
+    "  --self-check        start the self-check mode (headless: run until the launch ends)\n"
     "  --help              show this text\n";
+
+// Virtual time a headless self-check launch may take (a waiting check fails after 10 s).
+constexpr double kSelfCheckLimitMs = 10 * 60 * 1000;
 
 struct Cli {
     std::string dataDir, settingsFile, platform = "android", screenshot, scene;
@@ -158,6 +161,15 @@ int main(int argc, char** argv) {
         }
         return true;
     };
+    const bool selfCheck = cli.selfCheck || Const::RUN_TESTS || Libs::TestLib::Manager::isNeedRunTests();
+    if (cli.headless && selfCheck && cli.screenshot.empty()) {
+        // A self-check launch ends by re-executing the program for the next
+        // check or by finishing the run; the limit only catches a hung check.
+        rt.runUntil([&] { return rt.exitRequested(); }, kSelfCheckLimitMs);
+        if (rt.exitRequested()) return rt.exitCode();
+        std::fprintf(stderr, "tarvel: the self-check launch did not end within %.0f s\n", kSelfCheckLimitMs / 1000);
+        return 1;
+    }
     if (cli.headless) {
         rt.advance(cli.afterMs);
         if (rt.exitRequested()) return rt.exitCode();

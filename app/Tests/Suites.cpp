@@ -1,5 +1,8 @@
 #include "Tests/Suites.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "Libs/FileSystem.h"
 #include "Libs/TestLib/EmptyScene.h"
 #include "Libs/TestLib/Manager.h"
@@ -42,6 +45,11 @@ SuiteDef configSuite() {
          {"runTags: serverLogsOff = false"}},
         {"testPushOnDevice", [] {}, {"onlyDevice"}},
     };
+    // Shows how a failure reaches the report and the rerun list; only runs
+    // that ask for it with the variable get it.
+    const char* failing = std::getenv(kFailingSampleVariable);
+    if (failing && *failing && std::string(failing) != "0")
+        s.checks.push_back({"testFailsOnPurpose", [] { Utils::assertEqual(1, 2, "a sample check failing on purpose"); }, {}});
     return s;
 }
 

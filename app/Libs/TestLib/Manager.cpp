@@ -410,7 +410,7 @@ void Manager::finish() {
     const int failed = static_cast<int>(errors);
     auto done = [failed] {
         if (hooks().onFinish) hooks().onFinish(failed);
-        else std::exit(failed == 0 ? 0 : 1);
+        else engine::runtime().requestExit(failed == 0 ? 0 : 1);
     };
     if (finishUrl_.empty()) return done();
     engine::net::RequestParams p;

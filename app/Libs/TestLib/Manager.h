@@ -37,7 +37,7 @@ public:
 
     // How the next launch is made (default: the program itself, again, with
     // the same arguments) and what happens at the end (default: exit with 0
-    // when no check failed, else 1).
+    // when no check failed, else 1, through the runtime's exit request).
     static void setRelauncher(std::function<void()> fn);
     static void setOnFinish(std::function<void(int failed)> fn);
     static void setCommandLine(std::vector<std::string> argv);

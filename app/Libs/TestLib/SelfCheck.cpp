@@ -1,11 +1,14 @@
 #include "Libs/TestLib/SelfCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
 #include "Libs/TestLib/EmptyScene.h"
 #include "Libs/TestLib/IndexCreator.h"
+#include "Libs/TestLib/Log.h"
 #include "Libs/TestLib/Manager.h"
+#include "Model/Loader/LoadManager.h"
 #include "SQLiteHelper.h"
 #include "Tests/Suites.h"
 #include "const.h"
@@ -21,6 +24,10 @@ using engine::Value;
 namespace {
 
 void runChecks(bool first) {
+    const size_t reached = LoadManager::isFinished() ? LoadManager::stepCount()
+                                                     : static_cast<size_t>(std::max(0, LoadManager::currentStep()));
+    Log::info("START-UP " + std::to_string(reached) + " / " + std::to_string(LoadManager::stepCount()) +
+              (LoadManager::isStopped() ? " stopped" : ""));
     if (first) IndexCreator::create({{"Tests/", "Libs/Tests/"}, kIndex});
     RunOptions o;
     o.indexTests = IndexCreator::load(kIndex);

@@ -2,7 +2,7 @@
 
 #include "Assets/Atlas/Sidemenu.h"
 #include "Libs/GameService/GameServiceManager.h"
-#include "Libs/KitBridge.h"
+#include "Libs/AudioManager.h"
 #include "const.h"
 #include "engine/core/Runtime.h"
 #include "engine/native/Native.h"
@@ -116,7 +116,7 @@ bool onRowEvent(const Value& event) {
     const Value& target = event.get("target");
     if (event.get("phase").asText() != "ended" || !target.has("label")) return false;
     act(target.get("label").asText());
-    KitBridge::playSound("button");
+    AudioManager::playSound("button");
     if (s.menu.hide) s.menu.hide();
     return false;
 }

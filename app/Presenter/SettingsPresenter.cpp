@@ -1,6 +1,7 @@
 #include "Presenter/SettingsPresenter.h"
 
-#include "Libs/KitBridge.h"
+#include "Libs/AudioManager.h"
+#include "Libs/Wrapper/Toast.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Model/Settings/Data/SettingsList.h"
 #include "Model/Scanword/ScanwordStorage.h"
@@ -10,6 +11,7 @@
 #include "Libs/FileSystem.h"
 #include "View/Settings/Borders.h"
 #include "View/Settings/IView.h"
+#include "PushNotification.h"
 #include "backEvent.h"
 #include "engine/core/Runtime.h"
 #include "engine/native/Native.h"
@@ -71,7 +73,7 @@ void purgeStorage(const std::string& pathToScanword) {
         if (Libs::FileSystem::isExistsDir(path, sys::BaseDir::Documents)) Libs::FileSystem::deleteDir(*full);
     }
     if (catalog().isOpen()) SQLiteHelper::execQuery(catalog(), "UPDATE series SET is_loaded = NULL");
-    KitBridge::toast("Все сканворды стёрты");
+    Toast::show("Все сканворды стёрты");
     engine::native::setActivityIndicator(false);
 }
 
@@ -127,7 +129,7 @@ bool onBack(const engine::display::TouchEvent& event) {
     func::scaleButton(0.95, &event);
     if (event.phase == "ended") {
         backEvent::toPrevScene();
-        KitBridge::playSound("button");
+        AudioManager::playSound("button");
     }
     return true;
 }
@@ -142,11 +144,11 @@ void applyEffect(const std::string& id, bool isOn) {
     if (id == "AutoOffDisplay") {
         engine::native::setIdleTimer(isOn);
     } else if (id == "Notifications") {
-        KitBridge::setPushSubscription(isOn);
+        PushNotification::SetSubscription(isOn);
     } else if (id == "Borders") {
         View::Settings::Borders::setVisible(isOn);
     } else if (id == "Sound") {
-        KitBridge::enableSound(ConfigManager::getSound() == 1);
+        AudioManager::enableSound(ConfigManager::getSound() == 1);
     } else if (id == "CleanStorage") {
         askPurge();
     }

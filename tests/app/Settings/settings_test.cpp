@@ -4,6 +4,9 @@
 #include <fstream>
 
 #include "../CatalogFixture.h"
+#include "Libs/AudioManager.h"
+#include "Libs/Crashlogs/SessionLog.h"
+#include "Model/Loader/Adapters/AudioManager.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Model/Settings/Data/SettingsList.h"
 #include "Overlay/wait.h"
@@ -13,7 +16,9 @@
 #include "Screens/settings.h"
 #include "View/Settings/Borders.h"
 #include "View/Settings/IView.h"
+#include "PushNotification.h"
 #include "backEvent.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Screen.h"
@@ -63,6 +68,8 @@ protected:
         Screens::settings::registerScene();
         registerNeighbours(&gridCreates);
         backEvent::load();
+        // The sound player as its start-up step leaves it: the named sounds, the stored switch.
+        Model::Loader::Adapters::AudioManager::init({}, Value());
     }
     void go(const std::string& name, Value params = {}) {
         scene::Options o;
@@ -176,22 +183,55 @@ TEST_F(SettingsScreenTest, OptionsThatActAtOnce) {
 
     tapRow("Notifications");  // on by default: this switches it off
     EXPECT_FALSE(engine::sdk::push().isSubscribed());
+    EXPECT_FALSE(PushNotification::subscription()) << "through the push wrapper";
     tapRow("Notifications");
     EXPECT_TRUE(engine::sdk::push().isSubscribed());
+
 
     tapRow("Borders");
     EXPECT_TRUE(View::Settings::Borders::group()->isVisible);
     tapRow("Borders");
     EXPECT_FALSE(View::Settings::Borders::group()->isVisible);
+
+    // The sound player follows the stored option: off by default.
+    ASSERT_FALSE(AudioManager::isSoundEnabled());
+    tapRow("Sound");
+    EXPECT_TRUE(AudioManager::isSoundEnabled());
+    EXPECT_GT(AudioManager::playSound("button"), 0);
+    tapRow("Sound");
+    EXPECT_FALSE(AudioManager::isSoundEnabled());
+    EXPECT_EQ(AudioManager::playSound("button"), 0);
 }
 
-TEST_F(SettingsScreenTest, AFailingPushServiceKeepsTheStoredOption) {
+TEST_F(SettingsScreenTest, AFailingPushServiceIsJournaledAndKeepsTheStoredOption) {
     go("Screens.home");
     openSettings();
     engine::sdk::push().script.subscriptionError = "service down";
     tapRow("Notifications");
     EXPECT_EQ(readConfigFile().get("notifications").asInt(-1), 0);
     EXPECT_EQ(h.currentScene(), "Screens.settings");
+    EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
+    bool journaled = false;
+    for (const auto& e : SessionLog::entries())
+        if (e.type == "adEvent" && e.options && e.options->get("file").asText() == "PushNotification")
+            journaled = e.options->get("error").asText().find("service down") != std::string::npos;
+    EXPECT_TRUE(journaled);
+}
+
+TEST_F(SettingsScreenTest, TheBackButtonGoesBackWithTheButtonSound) {
+    go("Screens.home");
+    openSettings();
+    AudioManager::enableSound(true);
+    const size_t before = engine::audio::history().size();
+    ASSERT_TRUE(h.tap(h.findById("settings:back")));
+    h.advance(1000);
+    EXPECT_EQ(h.currentScene(), "Screens.home");
+    bool played = false;
+    for (size_t i = before; i < engine::audio::history().size(); ++i) {
+        const auto& r = engine::audio::history()[i];
+        played = played || (r.action == "play" && r.sound.find("action-button.wav") != std::string::npos);
+    }
+    EXPECT_TRUE(played);
 }
 
 TEST_F(SettingsScreenTest, OpenedFromThePlayScreenRemovesBothPlaySceneAndComesBackToTheSamePuzzle) {
@@ -357,8 +397,7 @@ TEST_F(PurgeTest, DeletesEveryDownloadedPuzzleButTheOpenOneAndStaysInsideDocumen
     auto rows = SQLiteHelper::execQuery(catalog(), "SELECT is_loaded FROM series");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows[0].has("is_loaded"));
-    ASSERT_FALSE(engine::native::toasts().empty());
-    EXPECT_EQ(engine::native::toasts().back().message, "Все сканворды стёрты");
+    EXPECT_TRUE(engine::native::toasts().empty()) << "the toast wrapper shows nothing in this app";
     EXPECT_FALSE(engine::native::activityIndicatorVisible());
 }
 

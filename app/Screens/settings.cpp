@@ -2,6 +2,7 @@
 
 #include "Assets/Atlas/ActionBar.h"
 #include "Assets/Atlas/Common.h"
+#include "Libs/ActionBar.h"
 #include "Model/Font.h"
 #include "Presenter/SettingsPresenter.h"
 #include "View/Settings/IView.h"
@@ -9,7 +10,6 @@
 #include "engine/display/Image.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Text.h"
-#include "engine/widget/Button.h"
 #include "engine/widget/Switch.h"
 
 namespace Screens::settings {
@@ -20,7 +20,6 @@ using engine::Value;
 
 namespace {
 
-constexpr double kBarHeight = 46;
 constexpr display::Color kTextColor{58 / 255.0, 68 / 255.0, 74 / 255.0, 1};
 constexpr display::Color kLineColor{55 / 255.0, 149 / 255.0, 55 / 255.0, 1};
 
@@ -55,18 +54,18 @@ public:
 
     void create(const engine::scene::SceneEvent& e) override {
         const auto& m = display::screen();
-        buildActionBar(m);
+        buildActionBar();
         widget::ScrollViewOptions so;
         so.id = "settings:scroll";
         so.at.left = m.screenOriginX() + m.safeLeft;
-        so.at.top = m.screenOriginY() + kBarHeight + m.safeTop;
+        so.at.top = m.screenOriginY() + ActionBar::getDefaultHeight() + m.safeTop;
         so.width = m.actualContentWidth() - m.safeLeft - m.safeRight;
-        so.height = m.actualContentHeight() - kBarHeight - m.safeTop - m.safeBottom;
+        so.height = m.actualContentHeight() - ActionBar::getDefaultHeight() - m.safeTop - m.safeBottom;
         so.horizontalScrollDisabled = true;
         so.isBounceEnabled = false;
         so.backgroundColor = {1, 1, 1, 1};
         scroll = widget::newScrollView(view, so);
-        view->insert(bar_);  // the bar lies over the list's top edge
+        view->insert(bar_->getGroup());  // the bar lies over the list's top edge
         SettingsPresenter::init(View::Settings::IView::bind(self.lock()), &e);
     }
     void show(const engine::scene::SceneEvent& e) override { SettingsPresenter::onShow(e); }
@@ -98,11 +97,11 @@ public:
             radios_.reset();
             for (const Value& row : entry.get("content").asArray()) y += drawRow(row, entry, y);
         }
-        scroll->setScrollHeight(m.screenOriginY() + y + kBarHeight + m.safeTop + m.safeBottom);
+        scroll->setScrollHeight(m.screenOriginY() + y + ActionBar::getDefaultHeight() + m.safeTop + m.safeBottom);
     }
 
 private:
-    display::GroupPtr bar_;
+    std::shared_ptr<ActionBar> bar_;
     display::GroupPtr radios_;
     display::SheetPtr common_;
 
@@ -112,40 +111,21 @@ private:
     }
     int frame(const std::string& name) { return Assets::Atlas::Common().getFrameIndex(name).value_or(0); }
 
-    void buildActionBar(const display::ScreenMetrics& m) {
-        bar_ = display::newGroup(nullptr);
-        bar_->x = m.screenOriginX() + m.safeLeft;
-        bar_->y = m.screenOriginY() + m.safeTop;
-        auto panel = display::newRect(bar_, 0, 0, m.actualContentWidth(), kBarHeight);
-        panel->anchorX = 0;
-        panel->anchorY = 0;
-        panel->x = 0;
-        panel->y = 0;
+    void buildActionBar() {
         const auto& c = Const::ACTIONBAR_COLOR;
-        panel->setFillColor(c.r, c.g, c.b, c.a);
-        // A touch on the bar that no button takes ends at the bar.
-        bar_->addTouchListener([](const display::TouchEvent&) { return true; });
-
+        ActionBar::Options o;
+        o.color = display::Color{c.r, c.g, c.b, c.a};
+        bar_ = ActionBar::create(o);
         const auto& sheetInfo = Assets::Atlas::ActionBar();
-        widget::ButtonOptions bo;
-        bo.id = "settings:back";
-        bo.at.left = 0;
-        bo.at.top = 0;
-        bo.width = bo.height = kBarHeight;
-        bo.sheet = sheetInfo.newImageSheet();
-        bo.defaultFrame = sheetInfo.getFrameIndex("back").value_or(0);
-        bo.onEvent = [](const display::TouchEvent& e) { return SettingsPresenter::onBack(e); };
-        widget::newButton(bar_, bo);
-
-        display::TextOptions to;
-        to.text = "Настройки";
+        auto back = bar_->addFrameButton(0, sheetInfo.newImageSheet(), sheetInfo.getFrameIndex("back").value_or(0),
+                                         [](const display::TouchEvent& e) { return SettingsPresenter::onBack(e); });
+        back->id = "settings:back";
+        ActionBar::StaticTextOptions to;
+        to.anchorX = 0;
         to.font = boldFont();
         to.fontSize = 18;
-        auto title = display::newText(bar_, to);
-        title->anchorX = 0;
-        title->x = 64;
-        title->y = kBarHeight / 2;
-        title->setFillColor(1, 1, 1);
+        to.color = {1, 1, 1, 1};
+        bar_->addStaticText("Настройки", 64, to);
     }
 
     double labelWidth() const {

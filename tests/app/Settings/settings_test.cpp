@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "../CatalogFixture.h"
+#include "Libs/ActionBar.h"
 #include "Libs/AudioManager.h"
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Model/Loader/Adapters/AudioManager.h"
@@ -28,6 +29,7 @@
 #include "engine/system/Paths.h"
 #include "engine/testing/Harness.h"
 #include "engine/widget/Switch.h"
+#include "const.h"
 #include "func.h"
 
 using engine::Value;
@@ -351,6 +353,37 @@ TEST_F(SettingsOnIosTest, BordersCoverOutsideTheSafeAreaAboveEveryLayer) {
     EXPECT_NEAR(scroll->contentBounds().yMin, m.screenOriginY() + 44 + 46, 1e-6);
     tapRow("Borders");
     EXPECT_TRUE(View::Settings::Borders::group()->isVisible);
+}
+
+TEST_F(SettingsOnIosTest, TheActionBarLiesUnderTheNotchWithItsBackButtonAndTitle) {
+    go("Screens.home");
+    openSettings();
+    const auto& m = display::screen();
+    auto back = h.findById("settings:back");
+    auto title = h.findByText("Настройки");
+    ASSERT_TRUE(back && title);
+    auto bb = back->contentBounds();
+    EXPECT_NEAR(bb.xMin, m.screenOriginX(), 1e-6);
+    EXPECT_NEAR(bb.yMin, m.screenOriginY() + 44, 1e-6);
+    EXPECT_NEAR(bb.width(), ActionBar::getButtonSize(), 1e-6);
+    EXPECT_NEAR(bb.height(), ActionBar::getDefaultHeight(), 1e-6);
+    auto tb = title->contentBounds();
+    EXPECT_NEAR(tb.xMin, m.screenOriginX() + 64, 1e-6);
+    EXPECT_NEAR((tb.yMin + tb.yMax) / 2, m.screenOriginY() + 44 + 23, 1e-6);
+
+    // The bar's panel, in the action-bar colour, takes the touches no button takes.
+    auto panel = h.findAll([](const display::DisplayObject& o) {
+        return o.fill.color == display::Color{Const::ACTIONBAR_COLOR.r, Const::ACTIONBAR_COLOR.g,
+                                              Const::ACTIONBAR_COLOR.b, 1};
+    });
+    ASSERT_FALSE(panel.empty());
+    EXPECT_NEAR(panel[0]->contentBounds().width(), m.actualContentWidth(), 1e-6);
+    h.tap(m.screenOriginX() + 200, m.screenOriginY() + 44 + 23);
+    h.advance(1000);
+    EXPECT_EQ(h.currentScene(), "Screens.settings");
+    ASSERT_TRUE(h.tap(back));
+    h.advance(1000);
+    EXPECT_EQ(h.currentScene(), "Screens.home");
 }
 
 class PurgeTest : public SettingsScreenTest {

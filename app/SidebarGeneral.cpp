@@ -16,12 +16,12 @@ namespace {
 
 struct State {
     Listener listener;
-    Menu menu;
 };
 
 State& state() { return engine::runtime().service<State>(); }
 
-Value color(std::initializer_list<Value> parts) { return Value::array(parts); }
+constexpr engine::display::Color kDark{0.058823529411764705, 0.5411764705882353, 0.611764705882353, 1};
+constexpr engine::display::Color kLight{0.5098039215686274, 0.7843137254901961, 0.7294117647058823, 1};
 
 // Through the wait overlay to a scene, unless it is the current one.
 void goUnlessCurrent(const std::string& name, const Value& params = {}) {
@@ -43,7 +43,7 @@ void act(const std::string& label) {
     } else if (label == "Магазин") {
         goUnlessCurrent("Screens.shop", Value::object({{"source", "sidebar"}}));
     } else if (label == "Промокод") {
-        if (s.menu.onHide) s.menu.onHide();
+        Slidemenu::onHide();
         engine::scene::Options o;
         o.effect = "fade";
         o.time = 300;
@@ -81,44 +81,44 @@ std::vector<Row> rows() {
     return {};
 }
 
-Value rowOptions(const std::string& style) {
-    Value rowColor = style == "dark" ? color({0.058823529411764705, 0.5411764705882353, 0.611764705882353})
-                                     : color({0.5098039215686274, 0.7843137254901961, 0.7294117647058823});
-    return Value::object({{"rowColor", rowColor}, {"lineColor", color({0, 0, 0, 0})}});
-}
-
-Value lookOptions(const Value& callerOptions) {
-    Value o = callerOptions.isObject() ? callerOptions : Value::object();
-    o["SHEET"] = Assets::Atlas::Sidemenu().imageFile();
-    o["INFO"] = Assets::Atlas::Sidemenu().name();
-    o["COLOR_SEPARATOR_HIDE"] = color({1, 1, 1});
-    o["COLOR_BACKGROUND"] = color({1, 1, 1});
-    o["COLOR_BACKGROUND_LIST"] = color({0.5098039215686274, 0.7843137254901961, 0.7294117647058823, 1});
-    o["COLOR_TEXT_DEFAULT"] = color({0.1568627450980392, 0.1568627450980392, 0.1568627450980392});
-    o["COLOR_ROW"] = color({1});
-    o["logoFileName"] = "sm_header";
-    o["maxText"] = "Пригласи друга ВК\n+ 1 подсказка";
+Slidemenu::RowOptions rowOptions(const std::string& style) {
+    Slidemenu::RowOptions o;
+    o.rowColor = style == "dark" ? kDark : kLight;
+    o.lineColor = engine::display::Color{0, 0, 0, 0};
     return o;
 }
 
-Menu newSidebar(Listener listener, const Value& options, const MenuFactory& factory) {
-    auto& s = state();
-    s.listener = std::move(listener);
-    s.menu = factory(lookOptions(options), onRowEvent);
-    for (const Row& r : rows())
-        if (s.menu.addRow) s.menu.addRow(r, rowOptions(r.style));
-    return s.menu;
+Slidemenu::Options lookOptions(Slidemenu::Options o) {
+    const auto& sheet = Assets::Atlas::Sidemenu();
+    o.SHEET = sheet.newImageSheet();
+    o.INFO = &sheet;
+    o.COLOR_SEPARATOR_HIDE = {1, 1, 1, 1};
+    o.COLOR_BACKGROUND = {1, 1, 1, 1};
+    o.COLOR_BACKGROUND_LIST = kLight;
+    o.COLOR_TEXT_DEFAULT = {0.1568627450980392, 0.1568627450980392, 0.1568627450980392, 1};
+    o.COLOR_ROW = {1, 1, 1, 1};  // {1}: one grey level, white
+    o.logoFileName = "sm_header";
+    o.maxText = "Пригласи друга ВК\n+ 1 подсказка";
+    return o;
 }
 
-bool onRowEvent(const Value& event) {
+std::shared_ptr<Slidemenu::Handle> newSidebar(Listener listener, const Slidemenu::Options& options) {
+    state().listener = std::move(listener);
+    auto menu = Slidemenu::newSidebar(onRowEvent, lookOptions(options));
+    for (const Row& r : rows()) {
+        auto ro = rowOptions(r.style);
+        Slidemenu::addRow(r.icon.empty() ? std::nullopt : std::optional<std::string>(r.icon), r.label, ro);
+    }
+    return menu;
+}
+
+void onRowEvent(const Slidemenu::Event& event) {
     auto& s = state();
-    if (s.listener && s.listener(Value())) return false;
-    const Value& target = event.get("target");
-    if (event.get("phase").asText() != "ended" || !target.has("label")) return false;
-    act(target.get("label").asText());
+    if (s.listener && s.listener(Value())) return;
+    if (event.phase != "ended" || !event.row || !event.params.has("label")) return;
+    act(event.params.get("label").asText());
     AudioManager::playSound("button");
-    if (s.menu.hide) s.menu.hide();
-    return false;
+    Slidemenu::hide();
 }
 
 }  // namespace SidebarGeneral

@@ -2,9 +2,11 @@
 // The app's side-menu rows: which rows each platform lists, the look the app
 // gives the slide-out menu, and what each row does when it is pressed.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Libs/Slidemenu.h"
 #include "engine/core/Value.h"
 
 namespace SidebarGeneral {
@@ -24,26 +26,18 @@ struct Row {
 // The rows of the current platform, top to bottom (none off Android and iOS).
 std::vector<Row> rows();
 // The row and line colours of a style.
-Value rowOptions(const std::string& style);
-// The caller's options with the app's look added (sheet, colours, logo, maxText).
-Value lookOptions(const Value& callerOptions);
+Slidemenu::RowOptions rowOptions(const std::string& style);
+// The caller's options with the app's look set (sheet, colours, logo, maxText).
+Slidemenu::Options lookOptions(Slidemenu::Options callerOptions);
 
-// What the rows need of the menu they sit in.
-struct Menu {
-    std::function<void()> hide;    // slide closed
-    std::function<void()> onHide;  // out of sight at once, no slide
-    std::function<void(const Row&, const Value& rowOptions)> addRow;
-};
+// Builds the side menu with the app's look and this module's row handler as
+// its listener, keeps the owner's listener and adds the platform's rows. The
+// home feed passes {top = 0, VERSION_POSITION = "left|bottom"}.
+std::shared_ptr<Slidemenu::Handle> newSidebar(Listener listener, const Slidemenu::Options& options);
 
-// Builds the menu with the look options and this module's row handler, keeps
-// the listener and adds the platform's rows. The menu is made by the factory
-// given (the slide-out side menu's own newSidebar in the app).
-using MenuFactory = std::function<Menu(const Value& options, std::function<bool(const Value&)> handler)>;
-Menu newSidebar(Listener listener, const Value& options, const MenuFactory& factory);
-
-// The row handler: every event the menu sends ({phase, target = the row's
-// parameters {label, ...}}). Answers false.
-bool onRowEvent(const Value& event);
+// The row handler: every event the menu sends. Acts on a row released
+// without a drag; the strip's events and the slide-out's end pass by.
+void onRowEvent(const Slidemenu::Event& event);
 
 // The privacy-policy page (the setting PRIVACY_POLICY_URL).
 std::string privacyPolicyUrl();

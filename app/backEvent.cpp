@@ -23,7 +23,11 @@ State& state() { return engine::runtime().service<State>(); }
 bool onKey(const engine::KeyEvent& e) {
     if (e.keyName != "back" && e.keyName != "b") return false;
     if (e.phase == "down") {
-        if (scene::getSceneName("current") == "Screens.home") {
+        // As on the phone, the back key leaves an open alert without a button
+        // ("cancelled") and does nothing else, so questions never pile up.
+        if (engine::native::topAlert()) {
+            engine::native::dismissAlert();
+        } else if (scene::getSceneName("current") == "Screens.home") {
             engine::native::showAlert("Выход", "Действительно ли вы хотите выйти?", {"Да", "Нет"},
                                       [](const engine::native::AlertEvent& a) {
                                           if (a.action == "clicked" && a.index == 1) engine::native::requestExit();
@@ -70,11 +74,17 @@ void toPrevScene() {
         }
         return engine::Value();
     });
+    // Replaced before the return was made: nothing was popped, so the next
+    // back press may try again.
+    engine::Value onCancel = engine::Value([](const engine::Array&) {
+        state().busy = false;
+        return engine::Value();
+    });
     scene::Options o;
     o.effect = "fade";
     o.time = 300;
     o.isModal = true;
-    o.params = engine::Value::object({{"listener", listener}});
+    o.params = engine::Value::object({{"listener", listener}, {"onCancel", onCancel}});
     scene::showOverlay(Overlay::wait::kSceneName, o);
 }
 

@@ -1,5 +1,7 @@
 #include "Overlay/wait.h"
 
+#include <map>
+
 #include "engine/core/Runtime.h"
 #include "engine/display/Fonts.h"
 #include "engine/display/Screen.h"
@@ -16,6 +18,23 @@ namespace scene = engine::scene;
 void hideIfStillShown(const scene::Scene* self) {
     if (scene::getSceneName("overlay") == kSceneName && scene::getScene(kSceneName).get() == self)
         scene::hideOverlay("fade", 300);
+}
+
+// The onCancel of each shown overlay whose listener has not run yet.
+struct Pending {
+    std::map<const scene::Scene*, engine::Value> onCancel;
+};
+std::map<const scene::Scene*, engine::Value>& pending() { return engine::runtime().service<Pending>().onCancel; }
+
+// Hidden before its listener ran (another overlay or a scene change took its
+// place): the listener never runs, so the caller hears it through onCancel.
+void hide(scene::Scene& self, const scene::SceneEvent& e) {
+    if (e.phase != "did") return;
+    auto it = pending().find(&self);
+    if (it == pending().end()) return;
+    engine::Value onCancel = it->second;
+    pending().erase(it);
+    if (onCancel.isFunction()) onCancel.call();
 }
 
 void create(scene::Scene& self, const scene::SceneEvent& e) {
@@ -36,9 +55,11 @@ void create(scene::Scene& self, const scene::SceneEvent& e) {
 
     engine::Value listener = e.params.get("listener");
     scene::Scene* raw = &self;
+    pending()[raw] = e.params.get("onCancel");
     engine::runtime().performWithDelay(
         300,
         [listener, raw](const engine::TimerEvent&) {
+            pending().erase(raw);
             try {
                 if (listener.isFunction()) listener.call();
             } catch (...) {
@@ -54,7 +75,7 @@ void create(scene::Scene& self, const scene::SceneEvent& e) {
 
 void registerScene() {
     if (scene::isRegistered(kSceneName)) return;
-    scene::registerScene(kSceneName, scene::Handlers{create, {}, {}, {}});
+    scene::registerScene(kSceneName, scene::Handlers{create, {}, hide, {}});
 }
 
 }  // namespace Overlay::wait

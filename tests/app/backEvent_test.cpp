@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Overlay/wait.h"
 #include "engine/core/Runtime.h"
 #include "engine/native/Native.h"
@@ -176,6 +178,88 @@ TEST_F(BackStackTest, WaitOverlayRunsItsListenerOnceAfter300ms) {
     EXPECT_EQ(scene::getSceneName("overlay"), "");
     ASSERT_EQ(engine::runtime().unprocessedErrors().size(), 1u);
     EXPECT_EQ(engine::runtime().unprocessedErrors()[0].message, "listener broke");
+}
+
+}  // namespace
+
+namespace {
+
+// Alerts left without a button, as the phone's back key or the app itself
+// leaves them: {action "cancelled"}.
+TEST_F(BackStackTest, TheExitQuestionLeftWithoutAButtonKeepsTheAppAndTheBackKey) {
+    go("Screens.home");
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"dismissed", [] { engine::native::dismissAlert(); }},
+        {"cancelled", [] { engine::native::cancelAlert(engine::native::topAlert()->id); }},
+        {"back key", [this] { EXPECT_TRUE(key("back")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        key("back");
+        ASSERT_NE(engine::native::topAlert(), nullptr);
+        c.leave();
+        settle();
+        EXPECT_TRUE(engine::native::pendingAlerts().empty()) << "the back key closes the question, never adds one";
+        EXPECT_FALSE(engine::runtime().exitRequested());
+        EXPECT_FALSE(backEvent::busy());
+        EXPECT_EQ(scene::getSceneName("current"), "Screens.home");
+    }
+    key("back");
+    engine::native::answerAlert(1);
+    settle();
+    EXPECT_TRUE(engine::runtime().exitRequested());
+}
+
+TEST_F(BackStackTest, AnAlertCancelledDuringAReturnLeavesTheBackKeyWorking) {
+    go("Screens.home");
+    go("Screens.shop");
+    go("Screens.settings");
+    key("back");
+    engine::runtime().advance(100);
+    auto id = engine::native::showAlert("Ошибка", "Что-то пошло не так", {"Ок"});
+    engine::runtime().advance(100);
+    engine::native::cancelAlert(id);
+    settle();
+    EXPECT_EQ(scene::getSceneName("current"), "Screens.shop");
+    EXPECT_FALSE(backEvent::busy());
+    key("back");
+    settle();
+    EXPECT_EQ(scene::getSceneName("current"), "Screens.home");
+}
+
+TEST_F(BackStackTest, AWaitOverlayReplacedBeforeItsReturnFreesTheBackKey) {
+    scene::registerScene("Overlay.other", scene::Handlers{});
+    go("Screens.home");
+    go("Screens.settings");
+    struct Case {
+        const char* how;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"another overlay", [] { scene::showOverlay("Overlay.other"); }},
+        {"hidden", [] { scene::hideOverlay(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        backEvent::toPrevScene();
+        engine::runtime().advance(100);
+        ASSERT_TRUE(backEvent::busy());
+        c.replace();
+        settle();
+        if (!scene::getSceneName("overlay").empty()) scene::hideOverlay();
+        settle();
+        EXPECT_FALSE(backEvent::busy());
+        EXPECT_EQ(scene::getSceneName("current"), "Screens.settings") << "no return was made";
+        EXPECT_EQ(names(), (std::vector<std::string>{"Screens.home", "Screens.settings"}));
+    }
+    key("back");
+    settle();
+    EXPECT_EQ(scene::getSceneName("current"), "Screens.home");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Screens.home"}));
 }
 
 }  // namespace

@@ -252,15 +252,15 @@ bool classMatches(char cls, unsigned char c) {
 
 }  // namespace
 
-std::string random_string(std::string_view spec) {
-    auto bad = [&] { throw engine::Error("Invalid random string spec: " + std::string(spec)); };
+std::string random_string(std::string_view format) {
+    auto bad = [&] { throw engine::Error("Invalid random string spec: " + std::string(format)); };
     size_t i = 0;
     auto digits = [&](int64_t& out) {
         size_t start = i;
         out = 0;
-        while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i]))) {
+        while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
             if (out > 100000000) bad();
-            out = out * 10 + (spec[i] - '0');
+            out = out * 10 + (format[i] - '0');
             ++i;
         }
         if (i == start) bad();
@@ -268,12 +268,12 @@ std::string random_string(std::string_view spec) {
     int64_t low = 0, high = 0;
     digits(low);
     high = low;
-    if (i < spec.size() && spec[i] == ',') {
+    if (i < format.size() && format[i] == ',') {
         ++i;
         digits(high);
     }
-    if (i >= spec.size() || spec[i] != ' ') bad();
-    std::string_view set = spec.substr(i + 1);
+    if (i >= format.size() || format[i] != ' ') bad();
+    std::string_view set = format.substr(i + 1);
     if (set.empty()) throw engine::Error("Cannot generate pattern from empty string.");
     if (low > high) bad();
 
@@ -287,7 +287,7 @@ std::string random_string(std::string_view spec) {
         } else if (c == '-' && k > 0 && k + 1 < set.size()) {
             unsigned char x = static_cast<unsigned char>(set[k - 1]);
             unsigned char y = static_cast<unsigned char>(set[k + 1]);
-            if (!(x + 1 < y)) throw engine::Error("Invalid character range: " + std::string(spec));
+            if (!(x + 1 < y)) throw engine::Error("Invalid character range: " + std::string(format));
             for (int b = x + 1; b <= y; ++b) chars.push_back(static_cast<unsigned char>(b));
             ++k;
         } else {
@@ -304,28 +304,28 @@ std::string random_string(std::string_view spec) {
     return out;
 }
 
-engine::Array random_args(const engine::Array& specs) {
+engine::Array random_args(const engine::Array& formats) {
     engine::Array out;
-    for (const Value& spec : specs) {
-        if (spec.isInteger()) {
-            int64_t n = spec.asInt();
+    for (const Value& format : formats) {
+        if (format.isInteger()) {
+            int64_t n = format.asInt();
             out.emplace_back(n >= 0 ? random_int(0, n) : random_int(n, -n));
-        } else if (spec.isReal()) {
-            double n = spec.asNumber();
+        } else if (format.isReal()) {
+            double n = format.asNumber();
             double r = rng().random();
             out.emplace_back(n >= 0 ? r * n : n + r * (-2 * n));
-        } else if (spec.isText()) {
-            out.emplace_back(random_string(spec.asText()));
-        } else if (spec.isBool()) {
+        } else if (format.isText()) {
+            out.emplace_back(random_string(format.asText()));
+        } else if (format.isBool()) {
             out.emplace_back(random_bool());
-        } else if (spec.isFunction()) {
-            out.emplace_back(spec.call({rng().random()}));
-        } else if (spec.isObject() || spec.isArray()) {
-            const Value& gen = spec.get("__random");
-            if (!gen.isFunction()) throw engine::Error(std::string(spec.kindName()) + " has no __random method");
+        } else if (format.isFunction()) {
+            out.emplace_back(format.call({rng().random()}));
+        } else if (format.isObject() || format.isArray()) {
+            const Value& gen = format.get("__random");
+            if (!gen.isFunction()) throw engine::Error(std::string(format.kindName()) + " has no __random method");
             out.emplace_back(gen.call({rng().random()}));
         } else {
-            throw engine::Error(std::string("Cannot randomly generate values of type ") + spec.kindName() + ".");
+            throw engine::Error(std::string("Cannot randomly generate values of type ") + format.kindName() + ".");
         }
     }
     return out;

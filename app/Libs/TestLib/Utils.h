@@ -84,7 +84,7 @@ int64_t random_int(int64_t n);  // 0 to n
 bool random_bool();
 double random_float(int64_t low, int64_t high);
 // "low[,high] charset", e.g. "2,5 %l" or "10 a-f%d".
-std::string random_string(std::string_view spec);
-engine::Array random_args(const engine::Array& specs);
+std::string random_string(std::string_view format);
+engine::Array random_args(const engine::Array& formats);
 
 }  // namespace Utils

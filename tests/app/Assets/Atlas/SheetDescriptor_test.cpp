@@ -21,14 +21,14 @@ namespace {
 using Assets::Atlas::SheetDescriptor;
 namespace d = engine::display;
 
-struct SheetSpec {
+struct ExpectedSheet {
     std::string name;
     int width, height;
     std::map<std::string, std::pair<int, int>> frames;  // logical sizes
 };
 
-const std::vector<SheetSpec>& specs() {
-    static const std::vector<SheetSpec> s = {
+const std::vector<ExpectedSheet>& expectedSheets() {
+    static const std::vector<ExpectedSheet> s = {
         {"ActionBar", 390, 390, {{"back", {128, 128}}, {"filter", {128, 128}}, {"hint", {128, 128}}, {"menu", {128, 128}}, {"rating", {128, 128}}, {"settings", {128, 128}}}},
         {"Common", 878, 1212, {{"button-agree", {262, 113}}, {"button-cancel", {263, 113}}, {"button-close", {57, 57}}, {"button-delete", {64, 64}}, {"button-win", {367, 89}}, {"button", {547, 128}}, {"checkbox-off", {80, 80}}, {"checkbox-on", {80, 80}}, {"cross", {256, 256}}, {"cup", {276, 256}}, {"icon-hint", {296, 483}}, {"radio-off", {66, 66}}, {"radio-on", {66, 66}}, {"rewarded-video-off", {874, 164}}, {"rewarded-video-on", {874, 164}}, {"switch-off", {136, 80}}, {"switch-on", {136, 80}}, {"tape", {500, 141}}, {"trash", {288, 288}}, {"window-fill", {256, 256}}}},
         {"Feed", 302, 937, {{"button-delete", {64, 64}}, {"countdown-timer", {276, 206}}, {"cover-default", {300, 300}}, {"cover-timer", {298, 298}}, {"favorite-began", {60, 125}}, {"favorite-completed", {70, 125}}, {"favorite-new", {60, 125}}}},
@@ -58,14 +58,14 @@ protected:
 };
 
 TEST_F(SheetDescriptorTest, EverySheetHasTheNamedFramesAtTheirSizes) {
-    for (const auto& spec : specs()) {
-        SCOPED_TRACE(spec.name);
-        const auto& desc = byName(spec.name);
+    for (const auto& want : expectedSheets()) {
+        SCOPED_TRACE(want.name);
+        const auto& desc = byName(want.name);
         const auto& sheet = desc.getSheet();
-        EXPECT_EQ(sheet.sheetContentWidth, spec.width);
-        EXPECT_EQ(sheet.sheetContentHeight, spec.height);
-        EXPECT_EQ(desc.frameNames().size(), spec.frames.size());
-        for (const auto& [name, size] : spec.frames) {
+        EXPECT_EQ(sheet.sheetContentWidth, want.width);
+        EXPECT_EQ(sheet.sheetContentHeight, want.height);
+        EXPECT_EQ(desc.frameNames().size(), want.frames.size());
+        for (const auto& [name, size] : want.frames) {
             auto ix = desc.getFrameIndex(name);
             ASSERT_TRUE(ix) << name;
             const auto& f = sheet.frames.at(*ix - 1);

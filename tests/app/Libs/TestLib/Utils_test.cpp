@@ -128,14 +128,14 @@ TEST_F(UtilsTest, RandomStrings) {
     for (char c : Utils::random_string("50 a-c")) EXPECT_TRUE(c >= 'a' && c <= 'c');
     EXPECT_EQ(Utils::random_string("3 -"), "---");
     struct Bad {
-        const char* spec;
+        const char* format;
         const char* message;
     };
     const Bad bad[] = {{"x %l", "Invalid random string spec: x %l"},
                        {"5", "Invalid random string spec: 5"},
                        {"5 ", "Cannot generate pattern from empty string."},
                        {"5 c-a", "Invalid character range: 5 c-a"}};
-    for (const auto& b : bad) EXPECT_EQ(raised([&] { Utils::random_string(b.spec); }), b.message);
+    for (const auto& b : bad) EXPECT_EQ(raised([&] { Utils::random_string(b.format); }), b.message);
 
     engine::Array args = Utils::random_args({10, -3, true, "4 %d"});
     EXPECT_GE(args[0].asInt(), 0);

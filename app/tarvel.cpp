@@ -21,6 +21,7 @@
 #include "engine/system/Device.h"
 #include "engine/system/Paths.h"
 #include "engine/testing/DemoScene.h"
+#include "Scenes.h"
 #include "main.h"
 
 namespace {
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
     Libs::TestLib::Manager::setCommandLine(std::vector<std::string>(argv, argv + argc));
 
     engine::testing::registerDemoScene();
-    app::registerStartScenes();
+    app::registerScenes();
     if (!cli.scene.empty()) {
         if (!engine::scene::isRegistered(cli.scene)) return usage("--scene: no scene named \"" + cli.scene + "\"");
         Overlay::dataLoading::setEndScene(cli.scene, cli.params);

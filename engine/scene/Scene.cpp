@@ -451,11 +451,29 @@ std::vector<std::string> registeredScenes() {
     return out;
 }
 
+namespace {
+std::function<bool(const std::string&, const std::string&)>& unknownSceneHandler() {
+    static std::function<bool(const std::string&, const std::string&)> fn;
+    return fn;
+}
+bool skipUnknown(const std::string& name, const std::string& kind) {
+    if (isRegistered(name)) return false;
+    auto& fn = unknownSceneHandler();
+    return fn && fn(name, kind);
+}
+}  // namespace
+
+void setUnknownSceneHandler(std::function<bool(const std::string& name, const std::string& kind)> fn) {
+    unknownSceneHandler() = std::move(fn);
+}
+
 void gotoScene(const std::string& name, Options options) {
+    if (skipUnknown(name, "scene")) return;
     manager().submit({Manager::Request::Goto, name, std::move(options), false});
 }
 
 void showOverlay(const std::string& name, Options options) {
+    if (skipUnknown(name, "overlay")) return;
     manager().submit({Manager::Request::Show, name, std::move(options), false});
 }
 

@@ -104,6 +104,11 @@ ScenePtr getScene(const std::string& name);
 // Whether a scene change or overlay effect is under way.
 bool isChanging();
 
+// Decides what happens to a change naming a scene nobody registered: when the
+// handler answers true the change is dropped quietly (the app journals it);
+// without one, or when it answers false, the change raises as before.
+void setUnknownSceneHandler(std::function<bool(const std::string& name, const std::string& kind)> fn);
+
 // Called with (name, kind) just before a scene change ("scene") or an overlay
 // ("overlay") acts.
 int addSceneChangeListener(std::function<void(const std::string& name, const std::string& kind)> fn);

@@ -16,6 +16,7 @@
 #include "Screens/settings.h"
 #include "engine/core/Runtime.h"
 #include "engine/system/Paths.h"
+#include "Scenes.h"
 #include "main.h"
 
 namespace e2e {
@@ -32,11 +33,7 @@ inline fs::path resourceDir() { return envDir("TARVEL_RESOURCE_DIR"); }
 
 // Every registration the app makes, wherever it makes it. A scene the app
 // declares but this list misses fails AppDeclaresNoSceneLeftUnregistered.
-inline void registerAppScenes() {
-    app::registerStartScenes();
-    Screens::settings::registerScene();
-    Libs::TestLib::EmptyScene::registerScene();
-}
+inline void registerAppScenes() { app::registerScenes(); }
 
 // Scenes the e2e tests register in place of ones the app does not have yet;
 // the every-scene walk leaves them out.

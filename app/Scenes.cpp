@@ -1,0 +1,22 @@
+#include "Scenes.h"
+
+#include "Libs/Crashlogs/SessionLog.h"
+#include "Libs/TestLib/EmptyScene.h"
+#include "Screens/settings.h"
+#include "engine/scene/Scene.h"
+#include "main.h"
+
+namespace app {
+
+void registerScenes() {
+    registerStartScenes();
+    Screens::settings::registerScene();
+    Libs::TestLib::EmptyScene::registerScene();
+
+    engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {
+        SessionLog::sysyemEvent(engine::Value::object({{"name", "skippedScene"}, {"scene", name}, {"kind", kind}}));
+        return true;
+    });
+}
+
+}  // namespace app

@@ -52,6 +52,7 @@ struct HintsFixture : ::testing::Test {
         };
         engine::scene::registerScene(kPlayScene, stand);
         ConfigManager::load();
+        ConfigManager::save();  // "config.json" on disk from the start
         Model::Loader::Adapters::AudioManager::init({}, Value());
         ::AudioManager::enableSound(true);
         AdManager::Adapter probe;

@@ -43,6 +43,21 @@ DisplayDefaults& displayDefaults();
 // Clears a w x h target to the background colour and draws the whole stage.
 void drawStage(cairo_t* cr, int pixelW, int pixelH);
 
+// What the drawing caches did in the current runtime, for tests and benchmarks.
+struct RenderStats {
+    uint64_t tintsMade = 0;    // tinted frame regions made
+    uint64_t scaledMade = 0;   // scaled copies of pictures made
+    uint64_t effectsMade = 0;  // effect results (greyscale, duotone, blur, ...) made
+    uint64_t culled = 0;       // objects skipped for lying off the target
+};
+RenderStats& renderStats();
+
+// A hash of everything of the visible display tree that drawing reads: the same
+// value means a redraw would paint the same picture (objects drawn by
+// registered drawers excepted: their owners tell the runtime of changes).
+uint64_t stageSignature();
+uint64_t treeSignature(const DisplayObject& obj);
+
 // Cairo matrix of an affine transform.
 cairo_matrix_t toCairo(const Affine& t);
 

@@ -20,6 +20,11 @@
 namespace engine::display {
 namespace {
 
+std::unordered_map<std::type_index, DrawSignature>& drawSignatures() {
+    static std::unordered_map<std::type_index, DrawSignature> d;
+    return d;
+}
+
 std::unordered_map<std::type_index, Drawer>& drawers() {
     static std::unordered_map<std::type_index, Drawer> d;
     return d;
@@ -108,7 +113,11 @@ void hashContent(Hasher& h, const DisplayObject& obj, bool* cacheable) {
     h << obj.fill << obj.stroke << obj.strokeWidth << obj.maskFile << obj.maskX << obj.maskY << obj.maskScaleX
       << obj.maskScaleY;
     if (obj.effect) h << obj.effect->name << obj.effect->params.dump();
-    if (drawnByDrawer(obj) && cacheable) *cacheable = false;
+    if (drawnByDrawer(obj)) {
+        if (cacheable) *cacheable = false;
+        auto it = drawSignatures().find(std::type_index(typeid(obj)));
+        if (it != drawSignatures().end() && it->second) h << it->second(obj);
+    }
     switch (obj.kind()) {
         case K::Group:
         case K::Container: {
@@ -688,6 +697,7 @@ void drawContent(cairo_t* cr, const DisplayObject& obj, double a) {
 }  // namespace
 
 void registerDrawer(std::type_index type, Drawer fn) { drawers()[type] = std::move(fn); }
+void registerDrawSignature(std::type_index type, DrawSignature fn) { drawSignatures()[type] = std::move(fn); }
 
 namespace {
 bool drawnByDrawer(const DisplayObject& obj) {

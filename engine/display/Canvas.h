@@ -19,6 +19,11 @@ void registerDrawer(Drawer fn) {
     registerDrawer(std::type_index(typeid(T)), std::move(fn));
 }
 
+// What a registered drawer reads from outside the tree, hashed, so a renderer
+// that draws only on change sees when the drawn state changed.
+using DrawSignature = std::function<uint64_t(const DisplayObject&)>;
+void registerDrawSignature(std::type_index type, DrawSignature fn);
+
 // Draws obj with its own transform in the current user space of cr; parentAlpha
 // is the product of the ancestors' alphas.
 void drawObject(cairo_t* cr, const DisplayObject& obj, double parentAlpha = 1);

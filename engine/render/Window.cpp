@@ -214,21 +214,19 @@ private:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_CLOSE: return false;
                         case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN:
                             if (!suspended_) {
                                 suspended_ = true;
                                 runtime().dispatchSystem("applicationSuspend");
                             }
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_SHOWN:
-                        case SDL_WINDOWEVENT_EXPOSED:
                             if (suspended_) {
                                 suspended_ = false;
                                 runtime().dispatchSystem("applicationResume");
                             }
                             gate_.invalidate();
                             break;
+                        case SDL_WINDOWEVENT_EXPOSED: gate_.invalidate(); break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                         case SDL_WINDOWEVENT_RESIZED:
                             if (!resize()) return false;

@@ -213,6 +213,7 @@ constexpr double kMaxCachedPixels = 4096.0 * 4096.0;
 
 struct DrawCaches {
     PixelCache tints{kTintCacheBytes}, scaled{kScaleCacheBytes}, effects{kEffectCacheBytes};
+    bool on = true;
 };
 DrawCaches& caches() { return Runtime::get().service<DrawCaches>(); }
 
@@ -330,7 +331,7 @@ void paintPixels(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, do
     const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && dw > 0 && dh > 0;
     const double pw = m.xx * dw, ph = m.yy * dh;  // the box in target pixels
     const bool scaled = std::fabs(pw - sw) > 0.5 || std::fabs(ph - sh) > 0.5;
-    if (upright && scaled && pw * ph <= kMaxCachedPixels && pw >= 1 && ph >= 1) {
+    if (caches().on && upright && scaled && pw * ph <= kMaxCachedPixels && pw >= 1 && ph >= 1) {
         int ow = static_cast<int>(std::ceil(pw)), oh = static_cast<int>(std::ceil(ph));
         Key k;
         k << surface << sx << sy << sw << sh << std::lround(pw * 64) << std::lround(ph * 64);
@@ -386,6 +387,7 @@ struct TintedSource {
 TintedSource tintedSource(const Bitmap& bmp, double sx, double sy, double sw, double sh, const Color& tint) {
     uint32_t key = tintKey(tint);
     if (key == 0xFFFFFF) return {bmp.surface(), sx, sy};
+    if (!caches().on) return {bmp.tinted(tint.r, tint.g, tint.b), sx, sy};
     int x0 = std::clamp(static_cast<int>(std::floor(sx)), 0, bmp.width());
     int y0 = std::clamp(static_cast<int>(std::floor(sy)), 0, bmp.height());
     int x1 = std::clamp(static_cast<int>(std::ceil(sx + sw)), x0, bmp.width());
@@ -707,6 +709,7 @@ bool drawnByDrawer(const DisplayObject& obj) {
 }  // namespace
 
 RenderStats& renderStats() { return Runtime::get().service<RenderStats>(); }
+void setDrawCaches(bool on) { caches().on = on; }
 
 uint64_t treeSignature(const DisplayObject& obj) {
     Hasher h;
@@ -837,7 +840,7 @@ void drawObject(cairo_t* cr, const DisplayObject& obj, double parentAlpha) {
         cairo_restore(cr);
         return;
     }
-    if (effect && !mask && drawCachedEffect(cr, obj, a, scale)) {
+    if (effect && !mask && caches().on && drawCachedEffect(cr, obj, a, scale)) {
         cairo_restore(cr);
         return;
     }

@@ -56,6 +56,9 @@ struct RenderStats {
     uint64_t culled = 0;       // objects skipped for lying off the target
 };
 RenderStats& renderStats();
+// Whether drawing keeps and reuses scaled, tinted and effect pixels (on by
+// default); benchmarks turn it off to compare with drawing everything anew.
+void setDrawCaches(bool on);
 
 // A hash of everything of the visible display tree that drawing reads: the same
 // value means a redraw would paint the same picture (objects drawn by

@@ -3,6 +3,7 @@
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Libs/TestLib/EmptyScene.h"
 #include "Screens/settings.h"
+#include "View/Win/HintsGranted.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
 
@@ -11,6 +12,7 @@ namespace app {
 void registerScenes() {
     registerStartScenes();
     Screens::settings::registerScene();
+    View::Win::HintsGranted::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {

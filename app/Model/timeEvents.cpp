@@ -33,8 +33,9 @@ int64_t getBestSolvingTime() {
 }
 
 int64_t convertUnixtimeToDate(const std::string& text) {
-    // At most 9 digits a run, so no run overflows; a longer one is no date.
-    static const std::regex kDate(R"((\d{1,9})-(\d{1,9})-(\d{1,9})\s+(\d{1,9}):(\d{1,9}):(\d{1,9}))");
+    // Whole runs of at most 9 digits, so none overflows; a longer one is no date.
+    static const std::regex kDate(
+        R"((?:^|[^0-9])(\d{1,9})-(\d{1,9})-(\d{1,9})\s+(\d{1,9}):(\d{1,9}):(\d{1,9})(?:$|[^0-9]))");
     std::smatch m;
     if (!std::regex_search(text, m, kDate)) return 0;
     std::tm t{};

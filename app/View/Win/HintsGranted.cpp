@@ -87,18 +87,21 @@ public:
         const double b = button->y + kButtonHeight;
         const double middle = (b + bottom) / 2;
         const double iconHeight = std::max(1.0, bottom - 0.05 * wh - b);
-        const auto& common = Assets::Atlas::Common();
-        auto icon = display::newImageFromSheet(nullptr, common.newImageSheet(),
-                                               common.getFrameIndex("icon-hint").value_or(1));
-        icon->setWidth(iconHeight * kIconRatio);
-        icon->setHeight(iconHeight);
         rays::Options ro;
         ro.colorSacred = display::Color{140 / 255.0, 251 / 255.0, 1, 1};
-        glow = rays::init(icon, ro);
+        glow = rays::init(nullptr, ro);
         view->insert(glow->group);
         glow->group->x = cx;
         glow->group->y = middle;
         glow->show();
+        // The icon stands in front of the glow, at its own size.
+        const auto& common = Assets::Atlas::Common();
+        auto icon = display::newImageFromSheet(view, common.newImageSheet(),
+                                               common.getFrameIndex("icon-hint").value_or(1));
+        icon->setWidth(iconHeight * kIconRatio);
+        icon->setHeight(iconHeight);
+        icon->x = cx;
+        icon->y = middle;
 
         button->toFront();
     }

@@ -11,7 +11,7 @@
 #include "Libs/Wrapper/Vibrator.h"
 #include "Libs/GameService/GameServiceManager.h"
 #include "Model/AchievementSolvedList.h"
-#include "Model/FreeVideo.h"
+#include "Model/RewardVideoRule.h"
 #include "Model/JokeGenerator.h"
 #include "Model/Scanword/GridCreator.h"
 #include "Model/Scanword/GridManagerKeyword.h"
@@ -194,7 +194,8 @@ void videoCheck() {
     auto v = view();
     if (!v) return;
     auto& s = state();
-    const int64_t remaining = FreeVideo::remainingSeconds(ConfigManager::getLastRewardTime(), s.vars.now());
+    // The hints screen's rule: a stored moment in the future counts from now.
+    const int64_t remaining = RewardVideoRule::remainingSeconds(s.vars.now());
     if (remaining < 1) {
         if (!v->isShowRevardVideoHint()) {
             v->showVideoAvailable();

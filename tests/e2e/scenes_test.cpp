@@ -41,6 +41,8 @@ SceneCase caseFor(const std::string& name) {
     // It darkens the screen for 300 ms, then fades out by itself.
     if (name == Overlay::wait::kSceneName) c.shotAtMs = 250;
     if (name == Libs::TestLib::EmptyScene::kSceneName) c.blank = true;
+    // The dialog closes to the scene it was opened over.
+    if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
     if (name == View::Win::HintsGranted::kSceneName) {
         c.overlay = true;
         c.params = Value::object({{"scanword_id", 1}, {"winReward", 5}});

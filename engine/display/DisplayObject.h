@@ -207,6 +207,12 @@ class Group : public DisplayObject {
 public:
     Group() : DisplayObject(Kind::Group) {}
     bool anchorChildren = false;
+    // With anchorChildren: the box the anchor is measured in, when set, in place
+    // of the children's bounds, so a child that grows past the layout's edge
+    // (an enlarged cell) does not move the whole group, and the anchor costs no
+    // walk over the children.
+    std::optional<Rect> anchorBounds;
+    Rect anchorRect() const { return anchorBounds ? *anchorBounds : childrenBounds(); }
 
     // Inserts at the top, or at a 1-based index; moves the object from its old parent.
     void insert(const Ptr& child);

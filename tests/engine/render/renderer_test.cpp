@@ -460,6 +460,9 @@ TEST_F(RendererTest, AStillStageNeedsNoRedraw) {
         EXPECT_TRUE(gate.needsDraw());
         gate.drawn();
         EXPECT_FALSE(gate.needsDraw());
+    }
+}
+
 // A turned picture fill still covers its shape: a quarter turn puts the
 // picture's left half (white) at the top and its right half (black) at the bottom.
 TEST_F(RendererTest, PictureFillTurnsAboutTheShapesCentre) {

@@ -75,7 +75,10 @@ std::string cleanCode(const std::string& code) {
 
 bool isPlayerId(const Value& id) {
     std::string c = ConfigManager::canonicalId(id);
-    return !c.empty() && c[0] >= '1' && c[0] <= '9';
+    if (c.empty() || c[0] < '1' || c[0] > '9') return false;
+    for (char ch : c)
+        if (ch < '0' || ch > '9') return false;
+    return true;
 }
 
 void registrationService(const Value& player, const Value& kind, const Value& socialIdArg, std::function<void()> done) {

@@ -58,9 +58,34 @@ std::optional<int64_t> wholeNumber(const Value& v) {
 }
 
 // Entries of a words_ids text; absent or undecodable text counts as none.
+// The usual flat list of whole numbers is counted without decoding it.
 size_t solvedCount(const Value& wordsIds) {
     if (!wordsIds.isText()) return 0;
-    auto parsed = engine::data::decode(wordsIds.asText());
+    const std::string& t = wordsIds.asText();
+    size_t first = t.find_first_not_of(" \t\n\r"), last = t.find_last_not_of(" \t\n\r");
+    if (first != std::string::npos && t[first] == '[' && t[last] == ']') {
+        size_t numbers = 0;
+        bool inNumber = false, flat = true, expectNumber = true;
+        for (size_t i = first + 1; i < last && flat; ++i) {
+            char c = t[i];
+            if (c >= '0' && c <= '9') {
+                if (!inNumber && !expectNumber) flat = false;
+                if (!inNumber) ++numbers;
+                inNumber = true;
+                expectNumber = false;
+            } else if (c == ',') {
+                flat = !expectNumber;
+                inNumber = false;
+                expectNumber = true;
+            } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                inNumber = false;
+            } else {
+                flat = false;
+            }
+        }
+        if (flat && (numbers == 0 || !expectNumber)) return numbers;
+    }
+    auto parsed = engine::data::decode(t);
     return parsed && parsed->isArray() ? parsed->size() : 0;
 }
 
@@ -87,10 +112,7 @@ void journalMemory(const char* name) {
     SessionLog::adEvent(Value::object({{"name", name}, {"systemMemory", system}, {"textureMemory", texture}}));
 }
 
-struct Statement {
-    std::string sql;
-    Array params;
-};
+using SQLiteHelper::Statement;
 
 // Runs the statements in transactions of kBatchSize, one after another. A
 // statement that fails rolls its transaction back and is journaled; the
@@ -107,9 +129,7 @@ size_t runBatches(const std::vector<Statement>& statements, const char* journalN
         }
         try {
             SQLiteHelper::execQuery(db, "BEGIN");
-            size_t end = std::min(statements.size(), (b + 1) * kBatchSize);
-            for (size_t i = b * kBatchSize; i < end; ++i)
-                SQLiteHelper::execQuery(db, statements[i].sql, statements[i].params);
+            SQLiteHelper::execEach(db, statements, b * kBatchSize, std::min(statements.size(), (b + 1) * kBatchSize));
             SQLiteHelper::execQuery(db, "COMMIT");
             ++committed;
         } catch (const std::exception& e) {

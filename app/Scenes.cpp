@@ -2,9 +2,12 @@
 
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Libs/TestLib/EmptyScene.h"
+#include "Overlay/askVK.h"
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
 #include "Overlay/quickBuy.h"
+#include "Overlay/share.h"
+#include "Screens/help.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +23,9 @@ void registerScenes() {
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
+    Overlay::askVK::registerScene();
+    Overlay::share::registerScene();
+    Screens::help::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {
         SessionLog::sysyemEvent(engine::Value::object({{"name", "skippedScene"}, {"scene", name}, {"kind", kind}}));

@@ -42,6 +42,8 @@ SceneCase caseFor(const std::string& name) {
     if (name == Libs::TestLib::EmptyScene::kSceneName) c.blank = true;
     // The dialog closes to the scene it was opened over.
     if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
+    if (name == "Screens.help")
+        c.params = Value::object({{"question", "Столица Франции"}, {"questionWord", "П*р*ж"}, {"isImage", false}});
     return c;
 }
 

@@ -2,11 +2,14 @@
 
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Libs/TestLib/EmptyScene.h"
+#include "Overlay/askVK.h"
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
 #include "Overlay/quickBuy.h"
 #include "Overlay/wheelFortuneOverlay-v2.h"
 #include "Overlay/wheelFortuneOverlay.h"
+#include "Overlay/share.h"
+#include "Screens/help.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
 #include "View/Win/HintsGranted.h"
@@ -26,6 +29,9 @@ void registerScenes() {
     Overlay::wheelFortuneOverlay::registerScene();
     Overlay::wheelFortuneOverlayV2::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
+    Overlay::askVK::registerScene();
+    Overlay::share::registerScene();
+    Screens::help::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {
         SessionLog::sysyemEvent(engine::Value::object({{"name", "skippedScene"}, {"scene", name}, {"kind", kind}}));

@@ -48,6 +48,8 @@ SceneCase caseFor(const std::string& name) {
         c.overlay = true;
         c.params = Value::object({{"scanword_id", 1}, {"winReward", 5}});
     }
+    if (name == "Screens.help")
+        c.params = Value::object({{"question", "Столица Франции"}, {"questionWord", "П*р*ж"}, {"isImage", false}});
     return c;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Libs/TestLib/EmptyScene.h"
+#include "Overlay/Filter.h"
+#include "Screens/home.h"
 #include "Screens/settings.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
@@ -11,6 +13,8 @@ namespace app {
 void registerScenes() {
     registerStartScenes();
     Screens::settings::registerScene();
+    Screens::home::registerScene();
+    Overlay::Filter::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "E2e.h"
+#include "Overlay/Filter.h"
 #include "Model/Loader/LoadManager.h"
 #include "Overlay/dataLoading.h"
 #include "Overlay/wait.h"
@@ -39,6 +40,13 @@ SceneCase caseFor(const std::string& name) {
     // It darkens the screen for 300 ms, then fades out by itself.
     if (name == Overlay::wait::kSceneName) c.shotAtMs = 250;
     if (name == Libs::TestLib::EmptyScene::kSceneName) c.blank = true;
+    if (name == Overlay::Filter::kSceneName || name == Overlay::Filter::kSceneNameV2)
+        c.params = engine::Value::object(
+            {{"activeFilter", "all"},
+             {"filterList", engine::Array{engine::Value("all"), engine::Value("new"), engine::Value("began"),
+                                          engine::Value("new_began"), engine::Value("ended"),
+                                          engine::Value("withoutDeleted")}},
+             {"parent", engine::Value::object()}});
     return c;
 }
 

@@ -167,9 +167,10 @@ void ComingSoonItemView::createTimer() {
     const double top = cy - fh / 2;
 
     auto through = text(graph_, "ЧЕРЕЗ", false, 10);
-    through->setFillColor(0.2, 0.2, 0.2);
+    through->setFillColor(1, 1, 1);
     through->x = x_ + w_ / 2.3 / 2;
     through->y = y_ + 0.4 * h_;
+    through->toFront();
 
     auto number = [&](const std::string& s, double target, double cx, double yy) {
         auto t = text(graph_, s, true, 5);
@@ -188,7 +189,7 @@ void ComingSoonItemView::createTimer() {
         return t;
     };
     const double cx = x_ + w_ / 2;
-    dd = number("0", w_ / 8.5, cx, top + 0.24 * fh);
+    dd = number("0", w_ / 8.5, cx, top + 0.22 * fh);
     daysText = unit("дней", w_ / 6, cx, top + 0.42 * fh);
     const double cols[3] = {x_ + w_ * 0.2, cx, x_ + w_ * 0.8};
     hh = number("0 0", w_ / 4.2, cols[0], top + 0.62 * fh);
@@ -197,6 +198,9 @@ void ComingSoonItemView::createTimer() {
     hoursText = unit("часов", w_ / 5, cols[0], top + 0.8 * fh);
     minText = unit("минут", w_ / 5, cols[1], top + 0.8 * fh);
     secText = unit("секунд", w_ / 5, cols[2], top + 0.8 * fh);
+    // The face reaches up to the title on a square tile; the title stays readable.
+    graph_->toBack();
+    tile_->toBack();
 }
 
 void ComingSoonItemView::createTextCommingSoon() {

@@ -134,6 +134,9 @@ void ListScanwordsManager::requestCover(const std::shared_ptr<IScanwordItem>& ti
         }
     }
     tile->setCover(std::nullopt);
+    // A cover value that could climb out of "covers/" on the server or here
+    // sends nothing.
+    if (cover.empty() || !engine::system::isSafeRelativePath(cover)) return;
     const std::string url = record->getUrl();
     const std::string last = url.substr(url.find_last_of('/') + 1);
     // Only a plain file name may become a file in the cache.

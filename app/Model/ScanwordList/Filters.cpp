@@ -20,12 +20,14 @@ Array All::getScanwords(int64_t offset, int64_t count, const Array&) {
 }
 
 Array New::getScanwords(int64_t offset, int64_t count, const Array&) {
-    return page("SELECT * FROM scanword WHERE percent IS NULL OR percent = 0 ORDER BY id DESC LIMIT ? OFFSET ?",
+    // Most rows are new: walking the ids beats sorting the index's matches
+    // ("+" keeps SQLite off the percent index).
+    return page("SELECT * FROM scanword WHERE +percent IS NULL OR +percent = 0 ORDER BY id DESC LIMIT ? OFFSET ?",
                 offset, count);
 }
 
 Array Began::getScanwords(int64_t offset, int64_t count, const Array&) {
-    return page("SELECT * FROM scanword WHERE percent > 0 AND percent < 100 ORDER BY id DESC LIMIT ? OFFSET ?",
+    return page("SELECT * FROM scanword WHERE +percent > 0 AND +percent < 100 ORDER BY id DESC LIMIT ? OFFSET ?",
                 offset, count);
 }
 

@@ -44,6 +44,7 @@ public:
     virtual engine::display::GroupPtr group() const = 0;
 
     int64_t id = 0;  // set by the list
+    double cellTop = 0, cellBottom = 0;  // the cell's vertical extent in the list
     ListScanwordsManager* scanwordList = nullptr;
 };
 

@@ -78,6 +78,8 @@ void ListScanwordsManager::showCommingSoon() {
     auto tile = opts_.comingSoonCreator(to);
     if (!tile) return;
     tile->scanwordList = this;
+    tile->cellTop = y;
+    tile->cellBottom = y + s;
     tileList_.push_back(tile);
 }
 
@@ -185,6 +187,8 @@ void ListScanwordsManager::addScanwords(const std::vector<ScanwordItemPtr>& reco
         if (!tile) continue;
         tile->id = record->getId();
         tile->scanwordList = this;
+        tile->cellTop = y;
+        tile->cellBottom = y + s;
         if (isTop) {
             tileList_.insert(tileList_.begin() + static_cast<long>(std::min(insertAt, tileList_.size())), tile);
             ++insertAt;
@@ -195,6 +199,7 @@ void ListScanwordsManager::addScanwords(const std::vector<ScanwordItemPtr>& reco
     }
     QueueDownload::download();
     updateScrollHeight(lastY, s, isTop);
+    cullTiles();
 }
 
 void ListScanwordsManager::updateScrollHeight(double y, double s, bool isTop) {
@@ -226,6 +231,17 @@ bool ListScanwordsManager::isReachTop() {
 
 void ListScanwordsManager::enterFrame() {
     if (isReachTop() && opts_.onReachTop) opts_.onReachTop();
+    cullTiles();
+}
+
+void ListScanwordsManager::cullTiles() {
+    const double top = -scroll_->getContentPosition().second;
+    const double margin = getTileSize();
+    const double from = top - margin, to = top + scroll_->viewHeight() + margin;
+    for (const auto& t : tileList_) {
+        auto g = t->group();
+        if (g) g->isVisible = t->cellBottom >= from && t->cellTop <= to;
+    }
 }
 
 void ListScanwordsManager::removeFromTop(size_t count) {

@@ -51,6 +51,8 @@ public:
     ~ListScanwordsManager();
 
     void enterFrame();
+    // Only tiles near the visible part of the list are drawn.
+    void cullTiles();
     void showDeleteButtons();
     void hideDeleteButtons();
     void addScanwords(const std::vector<Presenter::Home::ScanwordItemPtr>& records, bool isTop);

@@ -369,10 +369,12 @@ std::map<std::string, Painter> build() {
     m["Feed/button-delete"] = [](cairo_t* cr, double w, double h) { closeDisc(cr, w, h, red); };
     m["Feed/countdown-timer"] = [](cairo_t* cr, double w, double h) {
         // A plain dark face: the tile writes the countdown's numbers on it.
-        rrect(cr, 4, 4, w - 8, h - 8, 18);
+        // Its top tenth stays clear for the title of the square tile above it.
+        const double top = h * 0.1;
+        rrect(cr, 4, top, w - 8, h - top - 4, 18);
         color(cr, tealDark.withAlpha(0.92));
         cairo_fill(cr);
-        rrect(cr, 10, 10, w - 20, h - 20, 14);
+        rrect(cr, 10, top + 6, w - 20, h - top - 16, 14);
         cairo_set_line_width(cr, 4);
         color(cr, amber);
         cairo_stroke(cr);

@@ -4,7 +4,11 @@
 #include "Libs/TestLib/EmptyScene.h"
 #include "Overlay/Filter.h"
 #include "Screens/home.h"
+#include "Overlay/promocode.h"
+#include "Overlay/promotionalCode.h"
+#include "Overlay/quickBuy.h"
 #include "Screens/settings.h"
+#include "Screens/shop.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
 
@@ -15,6 +19,10 @@ void registerScenes() {
     Screens::settings::registerScene();
     Screens::home::registerScene();
     Overlay::Filter::registerScene();
+    Screens::shop::registerScene();
+    Overlay::quickBuy::registerScene();
+    Overlay::promocode::registerScene();
+    Overlay::promotionalCode::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {

@@ -17,6 +17,7 @@
 #include "engine/display/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/widget/NativeViews.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Device.h"
 #include "engine/system/Paths.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
 
     engine::testing::registerDemoScene();
     app::registerScenes();
+    // What the phone draws over the app: alerts, text fields, a shown video.
+    engine::widget::installNativeViews();
     if (!cli.scene.empty()) {
         if (!engine::scene::isRegistered(cli.scene)) return usage("--scene: no scene named \"" + cli.scene + "\"");
         Overlay::dataLoading::setEndScene(cli.scene, cli.params);

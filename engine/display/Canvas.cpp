@@ -194,11 +194,21 @@ void fillPath(cairo_t* cr, const DisplayObject& obj, const Paint& paint, const R
             cairo_path_t* path = cairo_copy_path(cr);
             cairo_save(cr);
             cairo_clip(cr);
+            Rect box = lb;
+            if (std::fmod(paint.rotation, 360.0) != 0) {
+                const double rad = paint.rotation * M_PI / 180, c = std::fabs(std::cos(rad)),
+                             s = std::fabs(std::sin(rad));
+                const double w = lb.width(), h = lb.height(), cx = lb.xMin + w / 2, cy = lb.yMin + h / 2;
+                const double bw = w * c + h * s, bh = w * s + h * c;
+                cairo_translate(cr, cx, cy);
+                cairo_rotate(cr, rad);
+                box = {-bw / 2, -bh / 2, bw / 2, bh / 2};
+            }
             if (paint.kind == Paint::Kind::Image) {
                 if (auto bmp = paint.file.empty() ? nullptr : loadBitmap(paint.file))
-                    paintBitmap(cr, *bmp, lb, paint.color, alpha);
+                    paintBitmap(cr, *bmp, box, paint.color, alpha);
             } else if (paint.sheet) {
-                paintFrame(cr, *paint.sheet, paint.frame, lb, paint.color, alpha);
+                paintFrame(cr, *paint.sheet, paint.frame, box, paint.color, alpha);
             }
             cairo_restore(cr);
             cairo_new_path(cr);

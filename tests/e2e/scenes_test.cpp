@@ -47,6 +47,8 @@ SceneCase caseFor(const std::string& name) {
                                           engine::Value("new_began"), engine::Value("ended"),
                                           engine::Value("withoutDeleted")}},
              {"parent", engine::Value::object()}});
+    // The dialog closes to the scene it was opened over.
+    if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include "Assets/Atlas/ActionBar.h"
 #include "Libs/ActionBar.h"
 #include "Libs/AudioManager.h"
+#include "Libs/Banner/Banner-v2.h"
 #include "Libs/DpiLib.h"
 #include "Libs/GameService/GameServiceManager.h"
 #include "Libs/PopupMessage.h"
@@ -136,8 +137,14 @@ public:
     void startDownloadProgress() override {
         if (window_) window_->destroy();
         window_.reset();
-        if (!shared().windowFactory) return;
-        window_ = shared().windowFactory();
+        if (shared().windowFactory) {
+            window_ = shared().windowFactory();
+        } else {
+            Libs::Banner::BannerV2::Options o;
+            o.defaultImage = "Assets/Background/banner.jpg";
+            o.bannersDir = Const::HTTP_BANNERS_DIRECTORY;
+            window_ = Libs::Banner::BannerV2::asDownloadWindow(o);
+        }
         if (!window_) return;
         window_->show(view, [this](const std::string& status) { onWindowAnswer(status); });
         window_->setProgress(0);

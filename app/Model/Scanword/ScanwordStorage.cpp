@@ -60,6 +60,10 @@ void install() { engine::runtime().service<ExitListener>(); }
 
 void setScanwordStatusOpen(int64_t id) { update("UPDATE scanword SET percent = 0 WHERE id = ?", {id}); }
 
+void setScanwordStatusOpenIfNew(int64_t id) {
+    update("UPDATE scanword SET percent = 0 WHERE id = ? AND percent IS NULL", {id});
+}
+
 void setScanwordStatusComplete(int64_t id) { update("UPDATE scanword SET percent = 100 WHERE id = ?", {id}); }
 
 void setSolvingStart(int64_t id) {

@@ -6,6 +6,7 @@
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Libs/DateLib.h"
 #include "Model/CasheInfoScanwords.h"
+#include "Model/Series/SeriesDownload.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
 #include "SQLiteHelper.h"
@@ -31,7 +32,7 @@ struct State {
     std::vector<ScanwordItemPtr> feedItems;
     int64_t bottomOffset = 0, topOffset = 0;
     engine::net::RequestId serverTimeRequest = 0;
-    std::shared_ptr<SeriesDownloader> downloader;
+    std::shared_ptr<SeriesDownload::Unit> downloader;
     ScanwordItemPtr downloadItem;
 };
 
@@ -79,6 +80,16 @@ void create(const std::shared_ptr<View::Home::IView>& view) {
     State& s = state();
     s.view = view;
     func::checkImplement(View::Home::IView::contract(), view ? view->operations() : Value());
+    SeriesDownload::View v;
+    v.startDownloadProgress = [] { if (auto w = state().view) w->startDownloadProgress(); };
+    v.showDownloadProgressError = [] { if (auto w = state().view) w->showDownloadProgressError(); };
+    v.setDownloadProgress = [](double f) { if (auto w = state().view) w->setDownloadProgress(f); };
+    v.setDownloadPorgressComplete = [] { if (auto w = state().view) w->setDownloadPorgressComplete(); };
+    v.showErrorUnzip = [] { if (auto w = state().view) w->showErrorUnzip(); };
+    v.setSeriesIsDownload = [](int64_t id, bool flag) { if (auto w = state().view) w->setSeriesIsDownload(id, flag); };
+    v.deleteScanword = [](int64_t id) { if (auto w = state().view) w->deleteScanword(id); };
+    v.showAlert = [](const std::string& text) { if (auto w = state().view) w->showAlert(text); };
+    s.downloader = std::make_shared<SeriesDownload::Unit>(v);
     s.filterManager = sl::FilterManager::create(sl::FilterList::list());
     s.filterManager->activateFilter(sl::FilterList::defaultFilter());
     if (ConfigManager::getRemoveHint() == 0 && ConfigManager::getTutorial() > 0) s.view->showRemoveScanwordMessage();
@@ -161,18 +172,7 @@ void removeFromBottom() {
     if (s.view) s.view->removeScanwordsBottom(kPageSize);
 }
 
-void openScanword(const ScanwordItemPtr& item) {
-    if (!item) return;
-    ScanwordItemPtr record = item;
-    func::showOverlay(Value([record](const Array&) {
-        if (!record->getPercent()) ScanwordStorage::setScanwordStatusOpen(record->getId());
-        if (engine::scene::getScene(kGridScene)) engine::scene::removeScene(kGridScene);
-        engine::scene::Options o;
-        o.params = Value::object({{"scanword_id", record->getId()}, {"pathToScanword", record->getPath()}});
-        engine::scene::gotoScene(kGridScene, o);
-        return Value();
-    }));
-}
+void openScanword(const ScanwordItemPtr& item) { SeriesDownload::Unit::open(item); }
 
 void onTapScanword(int64_t id) {
     ScanwordItemPtr item = findItem(id);
@@ -183,22 +183,14 @@ void onTapScanword(int64_t id) {
     }
     State& s = state();
     s.downloadItem = item;
-    if (s.downloader) {
-        s.downloader->download(item);
-        return;
-    }
-    SessionLog::sysyemEvent(Value::object({{"name", "seriesDownloadUnavailable"}, {"scanword_id", id}}));
+    if (s.downloader) s.downloader->download(item);
 }
 
 void onTapDeleteScanword(int64_t id) {
     ScanwordItemPtr item = findItem(id);
     if (!item) return;
     State& s = state();
-    if (s.downloader) {
-        s.downloader->remove(item);
-        return;
-    }
-    SessionLog::sysyemEvent(Value::object({{"name", "seriesDeleteUnavailable"}, {"scanword_id", id}}));
+    if (s.downloader) s.downloader->remove(item);
 }
 
 void onTapComment(int64_t id) {
@@ -265,6 +257,5 @@ int64_t bottomOffset() { return state().bottomOffset; }
 int64_t topOffset() { return state().topOffset; }
 std::shared_ptr<View::Home::IView> view() { return state().view; }
 
-void setSeriesDownloader(std::shared_ptr<SeriesDownloader> downloader) { state().downloader = std::move(downloader); }
 
 }  // namespace HomePresenter

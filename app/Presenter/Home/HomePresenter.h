@@ -61,15 +61,4 @@ int64_t bottomOffset();
 int64_t topOffset();
 std::shared_ptr<View::Home::IView> view();
 
-// The issue download the feed hands a grey tile to (issue downloads are a unit
-// of their own); without one a grey tile's tap is journaled.
-struct SeriesDownloader {
-    virtual ~SeriesDownloader() = default;
-    virtual void download(const Presenter::Home::ScanwordItemPtr& item) = 0;
-    virtual void retry() = 0;
-    virtual void stop() = 0;
-    virtual void remove(const Presenter::Home::ScanwordItemPtr& item) = 0;
-};
-void setSeriesDownloader(std::shared_ptr<SeriesDownloader> downloader);
-
 }  // namespace HomePresenter

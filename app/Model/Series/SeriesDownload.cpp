@@ -73,6 +73,7 @@ struct Unit::Impl : std::enable_shared_from_this<Impl> {
     void startTransfer() {
         cancelTransfer();
         failed = false;
+        lengthKnown = false;
         const std::string source = row.get("source").asText();
         const int64_t series = row.get("series_id").asInt();
         const std::string name = archiveName(source, series);
@@ -96,9 +97,13 @@ struct Unit::Impl : std::enable_shared_from_this<Impl> {
         ++generation;
     }
 
-    static double fraction(const engine::net::NetworkEvent& e) {
-        // Without an announced length the share is unknown: the bar stays at 0.
-        if (!e.header("Content-Length") || e.bytesEstimated <= 0) return 0;
+    bool lengthKnown = false;
+
+    double fraction(const engine::net::NetworkEvent& e) {
+        // Without an announced length (the estimate is then the bytes so far)
+        // the share is unknown: the bar stays at 0.
+        if (e.header("Content-Length") || e.bytesEstimated > e.bytesTransferred) lengthKnown = true;
+        if (!lengthKnown || e.bytesEstimated <= 0) return 0;
         const double f = static_cast<double>(e.bytesTransferred) / static_cast<double>(e.bytesEstimated);
         return std::isnan(f) ? 0 : std::clamp(f, 0.0, 1.0);
     }

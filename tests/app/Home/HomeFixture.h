@@ -61,7 +61,7 @@ struct GridVisit {
 };
 
 class HomeTest : public ::testing::Test {
-protected:
+public:
     explicit HomeTest(engine::testing::HarnessOptions o = {}) : h(o) {}
 
     void SetUp() override {

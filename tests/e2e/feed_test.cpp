@@ -1,13 +1,15 @@
 // The whole start ending on the home feed over the demo content, served from a
 // loopback server and over file://: the first page with its covers and the
-// countdown, a downloaded puzzle opened on the grid scene (a stand-in until
-// the play screen lands) and its badge redrawn back on the feed, each filter
-// reloading from the first row and saved in "config.json".
+// countdown, a grey tile's issue downloaded through the window and opened on
+// the grid scene (a stand-in until the play screen lands), its badge redrawn
+// back on the feed, each filter reloading from the first row and saved in
+// "config.json".
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "E2e.h"
+#include "Libs/Banner/Banner-v2.h"
 #include "Model/Loader/LoadManager.h"
 #include "Model/ScanwordList/FilterList.h"
 #include "Model/Settings/ConfigManager.h"
@@ -89,16 +91,19 @@ TEST_P(FeedEndToEnd, StartEndsOnTheFeedWhichOpensPuzzlesAndSwitchesFilters) {
     EXPECT_TRUE(soon->dd || soon->phrase) << "the countdown or its phrase";
     EXPECT_TRUE(h.screenshot((e2e::screenshotDir() / ("feed-" + GetParam() + ".png")).string()));
 
-    // The first puzzle's issue put in place as a download would, then opened.
+    // A grey tile: the window downloads and unpacks its issue, "Открыть" opens it.
     auto first = items.front();
-    const std::string docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
-    auto series = SQLiteHelper::execQuery(catalog(), "SELECT source FROM series WHERE id = ?", {first->getSeries()});
-    ASSERT_FALSE(series.empty());
-    ASSERT_TRUE(engine::data::extract((tree / series.at(0).get("source").asText()).string(), docs).ok);
-    ASSERT_TRUE(first->isDownload());
-    list->setSeriesIsDownload(first->getSeries(), true);
+    ASSERT_FALSE(first->isDownload());
     auto tile = std::static_pointer_cast<View::ScanwordList::ScanwordItemView>(list->getScanwordItems().front());
     ASSERT_TRUE(h.tap(tile->tile()));
+    ASSERT_TRUE(h.runUntil([] { return Libs::Banner::BannerV2::openButton() && Libs::Banner::BannerV2::openButton()->isVisible; }, 20000));
+    EXPECT_TRUE(first->isDownload());
+    for (const auto& t : list->getScanwordItems()) {
+        if (t->getSeries() == first->getSeries()) {
+            EXPECT_TRUE(t->isDownload()) << "the issue's tiles are coloured";
+        }
+    }
+    ASSERT_TRUE(h.tap(Libs::Banner::BannerV2::openButton()));
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == HomePresenter::kGridScene; }, 5000));
     EXPECT_EQ(gridParams.get("scanword_id"), Value(first->getId()));
     EXPECT_EQ(gridParams.get("pathToScanword"), Value(first->getPath()));

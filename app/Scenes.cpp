@@ -9,6 +9,7 @@
 #include "Overlay/quickBuy.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
+#include "View/Win/HintsGranted.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
 
@@ -23,6 +24,7 @@ void registerScenes() {
     Overlay::quickBuy::registerScene();
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
+    View::Win::HintsGranted::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {

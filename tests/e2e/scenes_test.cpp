@@ -11,10 +11,12 @@
 
 #include "E2e.h"
 #include "Overlay/Filter.h"
+#include "Libs/Crashlogs/SessionLog.h"
 #include "Model/Loader/LoadManager.h"
 #include "Overlay/dataLoading.h"
 #include "Overlay/wait.h"
 #include "Screens/splash.h"
+#include "View/Win/HintsGranted.h"
 #include "const.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -31,6 +33,7 @@ struct SceneCase {
     bool afterStart = true;   // false: the scene is part of the start and runs on a fresh root
     double shotAtMs = 1000;   // when to take the screenshot after the change was asked for
     bool blank = false;       // drawing nothing is what the scene is for
+    bool overlay = false;     // an overlay whose name lies outside "Overlay."
     Value params;
 };
 
@@ -49,6 +52,10 @@ SceneCase caseFor(const std::string& name) {
              {"parent", engine::Value::object()}});
     // The dialog closes to the scene it was opened over.
     if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
+    if (name == View::Win::HintsGranted::kSceneName) {
+        c.overlay = true;
+        c.params = Value::object({{"scanword_id", 1}, {"winReward", 5}});
+    }
     return c;
 }
 
@@ -110,21 +117,21 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
             ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == empty && h.overlay().empty(); }, 60000))
                 << "the start did not end";
             ASSERT_TRUE(LoadManager::isFinished());
-        } else if (isOverlayName(name)) {
+        } else if (isOverlayName(name) || c.overlay) {
             scene::gotoScene(empty);
             h.advance(20);
         }
         scene::Options o;
         o.params = c.params;
         const double asked = h.now();
-        if (isOverlayName(name)) {
+        if (isOverlayName(name) || c.overlay) {
             o.isModal = true;
             scene::showOverlay(name, o);
         } else {
             scene::gotoScene(name, o);
         }
         h.advance(c.shotAtMs);
-        EXPECT_EQ(isOverlayName(name) ? h.overlay() : h.currentScene(), name) << "not shown";
+        EXPECT_EQ(isOverlayName(name) || c.overlay ? h.overlay() : h.currentScene(), name) << "not shown";
         ASSERT_TRUE(scene::getScene(name)) << "not built";
         const auto png = e2e::screenshotDir() / fileNameOf(name);
         ASSERT_TRUE(h.screenshot(png.string()));
@@ -139,4 +146,24 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
         EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
         EXPECT_EQ(errors.joined(), "");
     }
+}
+
+// A change to a scene this build does not have (a menu row of a screen still
+// to come) is skipped with a journal line and leaves the screen as it was.
+TEST(EveryScene, AChangeToASceneNotBuiltIsSkippedAndJournaled) {
+    engine::testing::Harness h;
+    e2e::registerAppScenes();
+    e2e::ErrorRecorder errors;
+    scene::gotoScene(Libs::TestLib::EmptyScene::kSceneName);
+    h.advance(100);
+    scene::gotoScene("Screens.notBuiltYet");
+    scene::showOverlay("Overlay.notBuiltYet");
+    h.advance(100);
+    EXPECT_EQ(h.currentScene(), Libs::TestLib::EmptyScene::kSceneName);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_EQ(errors.joined(), "");
+    EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
+    const std::string journal = SessionLog::getJsonLogs();
+    for (const char* part : {"skippedScene", "Screens.notBuiltYet", "Overlay.notBuiltYet"})
+        EXPECT_NE(journal.find(part), std::string::npos) << part << " in " << journal;
 }

@@ -130,27 +130,24 @@ bool DevServer::start(int port) {
         hold(res);
         out.status = res.status;
         for (auto& [k, v] : res.headers) out.headers.emplace(k, v);
-        if (res.noContentLength && hr.method != "HEAD") {
-            auto body = std::make_shared<std::string>(std::move(res.body));
-            out.set_chunked_content_provider(
-                res.contentType.c_str(),
-                [this, body, size = res.chunkSize ? res.chunkSize : body->size(), delay = res.chunkDelayMs](
-                    size_t offset, httplib::DataSink& sink) {
-                    if (offset > 0 && !pause(delay)) return false;
-                    if (offset >= body->size()) {
-                        sink.done();
-                        return true;
-                    }
-                    size_t n = std::min(size, body->size() - offset);
-                    return sink.write(body->data() + offset, n);
-                });
-            return;
-        }
         if (res.chunkSize == 0 || hr.method == "HEAD") {
             out.set_content(res.body, res.contentType.c_str());
             return;
         }
         auto body = std::make_shared<std::string>(std::move(res.body));
+        if (res.unsized) {
+            out.set_chunked_content_provider(
+                res.contentType.c_str(), [this, body, size = res.chunkSize, delay = res.chunkDelayMs](
+                                             size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    if (offset > 0 && !pause(delay)) return false;
+                    return sink.write(body->data() + offset, std::min(size, body->size() - offset));
+                });
+            return;
+        }
         out.set_content_provider(
             body->size(), res.contentType.c_str(),
             [this, body, size = res.chunkSize, delay = res.chunkDelayMs](size_t offset, size_t length,

@@ -49,9 +49,7 @@ struct DevResponse {
     // (a slow link); 0 sends it at once.
     size_t chunkSize = 0;
     int chunkDelayMs = 0;
-    // Send the body with chunked transfer encoding and no Content-Length (in
-    // pieces of chunkSize when set, else in one).
-    bool noContentLength = false;
+    bool unsized = false;  // pieces go out chunked, without a Content-Length
 };
 
 using Handler = std::function<void(const DevRequest&, DevResponse&)>;

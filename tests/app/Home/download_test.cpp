@@ -219,7 +219,7 @@ TEST_F(DownloadTest, RetryAfterAnErrorDownloadsOnceAndInstalls) {
 }
 
 TEST_F(DownloadTest, WithoutContentLengthTheBarWaitsForTheEnd) {
-    reply.noContentLength = true;
+    reply.unsized = true;
     reply.chunkSize = 1024;
     reply.chunkDelayMs = 80;
     openHome();

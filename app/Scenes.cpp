@@ -3,6 +3,8 @@
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Libs/TestLib/EmptyScene.h"
 #include "Overlay/askVK.h"
+#include "Overlay/Filter.h"
+#include "Screens/home.h"
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
 #include "Overlay/quickBuy.h"
@@ -21,6 +23,8 @@ namespace app {
 void registerScenes() {
     registerStartScenes();
     Screens::settings::registerScene();
+    Screens::home::registerScene();
+    Overlay::Filter::registerScene();
     Screens::shop::registerScene();
     Overlay::quickBuy::registerScene();
     Overlay::promocode::registerScene();

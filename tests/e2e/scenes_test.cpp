@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "E2e.h"
+#include "Overlay/Filter.h"
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Model/Loader/LoadManager.h"
 #include "Overlay/dataLoading.h"
@@ -42,6 +43,13 @@ SceneCase caseFor(const std::string& name) {
     // It darkens the screen for 300 ms, then fades out by itself.
     if (name == Overlay::wait::kSceneName) c.shotAtMs = 250;
     if (name == Libs::TestLib::EmptyScene::kSceneName) c.blank = true;
+    if (name == Overlay::Filter::kSceneName || name == Overlay::Filter::kSceneNameV2)
+        c.params = engine::Value::object(
+            {{"activeFilter", "all"},
+             {"filterList", engine::Array{engine::Value("all"), engine::Value("new"), engine::Value("began"),
+                                          engine::Value("new_began"), engine::Value("ended"),
+                                          engine::Value("withoutDeleted")}},
+             {"parent", engine::Value::object()}});
     // The dialog closes to the scene it was opened over.
     if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
     if (name == View::Win::HintsGranted::kSceneName) {

@@ -5,6 +5,8 @@
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
 #include "Overlay/quickBuy.h"
+#include "Overlay/wordSuggestion.h"
+#include "Overlay/zoomImage.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +21,8 @@ void registerScenes() {
     Overlay::quickBuy::registerScene();
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
+    Overlay::zoomImage::registerScene();
+    Overlay::wordSuggestion::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {

@@ -9,6 +9,9 @@
 #include "Overlay/zoomImage.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
+#include "View/Win/ProposeQuestion.h"
+#include "View/Win/WinMarkAndComment.h"
+#include "View/Win/WinQuestion.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
 
@@ -23,6 +26,9 @@ void registerScenes() {
     Overlay::promotionalCode::registerScene();
     Overlay::zoomImage::registerScene();
     Overlay::wordSuggestion::registerScene();
+    View::Win::WinMarkAndComment::registerScene();
+    View::Win::WinQuestion::registerScene();
+    View::Win::ProposeQuestion::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {

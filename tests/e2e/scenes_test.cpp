@@ -14,6 +14,10 @@
 #include "Model/Loader/LoadManager.h"
 #include "Overlay/dataLoading.h"
 #include "Overlay/wait.h"
+#include "Overlay/zoomImage.h"
+#include "View/Win/ProposeQuestion.h"
+#include "View/Win/WinMarkAndComment.h"
+#include "View/Win/WinQuestion.h"
 #include "Screens/splash.h"
 #include "const.h"
 #include "engine/scene/Scene.h"
@@ -32,6 +36,9 @@ struct SceneCase {
     double shotAtMs = 1000;   // when to take the screenshot after the change was asked for
     bool blank = false;       // drawing nothing is what the scene is for
     Value params;
+    // A demo file copied into the documents directory under the same name
+    // before the change (a picture the scene shows).
+    std::string demoFileToDocuments;
 };
 
 SceneCase caseFor(const std::string& name) {
@@ -40,6 +47,14 @@ SceneCase caseFor(const std::string& name) {
     // It darkens the screen for 300 ms, then fades out by itself.
     if (name == Overlay::wait::kSceneName) c.shotAtMs = 250;
     if (name == Libs::TestLib::EmptyScene::kSceneName) c.blank = true;
+    if (name == Overlay::zoomImage::kSceneName) {
+        c.demoFileToDocuments = "covers/5001.png";
+        c.params = Value::object({{"filename", c.demoFileToDocuments}});
+    }
+    if (name == View::Win::WinMarkAndComment::kSceneName || name == View::Win::WinQuestion::kSceneName)
+        c.params = Value::object({{"scanword_id", 1}});
+    if (name == View::Win::ProposeQuestion::kSceneName)
+        c.params = Value::object({{"scanword_id", 1}, {"questionData", Value::object({{"worst", "ЁЖ - Колючий"}})}});
     // The dialog closes to the scene it was opened over.
     if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
     return c;
@@ -106,6 +121,13 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
         } else if (isOverlayName(name)) {
             scene::gotoScene(empty);
             h.advance(20);
+        }
+        if (!c.demoFileToDocuments.empty()) {
+            const auto to = e2e::fs::path(engine::system::pathForFile(c.demoFileToDocuments,
+                                                                 engine::system::BaseDir::Documents));
+            e2e::fs::create_directories(to.parent_path());
+            e2e::fs::copy_file(e2e::contentDir() / "scanword/4" / c.demoFileToDocuments, to,
+                          e2e::fs::copy_options::overwrite_existing);
         }
         scene::Options o;
         o.params = c.params;

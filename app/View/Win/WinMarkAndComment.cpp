@@ -102,6 +102,7 @@ public:
         commentLabel->x = cx;
         commentLabel->y = starsTop + 26 + commentLabel->contentHeight();
         commentLabel->setFillColor(1, 1, 1);
+        parts::shadowUnder(commentLabel);
 
         box = native::newTextBox(page, cx, commentLabel->y + commentLabel->contentHeight() + 25, 0.9 * win.w, 50);
         box->font = std::string(Font::REGULAR);

@@ -59,6 +59,25 @@ std::shared_ptr<display::TextObject> text(const display::GroupPtr& parent, const
     return display::newText(parent, o);
 }
 
+void shadowUnder(const std::shared_ptr<display::TextObject>& t) {
+    auto* parent = t->parent();
+    if (!parent) return;
+    display::TextOptions o;
+    o.text = t->text();
+    o.font = t->font();
+    o.fontSize = t->fontSize();
+    o.width = t->wrapWidth();
+    o.align = t->align();
+    auto s = std::make_shared<display::TextObject>(o);
+    parent->insert(t->indexInParent(), s);
+    s->anchorX = t->anchorX;
+    s->anchorY = t->anchorY;
+    s->x = t->x + 1;
+    s->y = t->y + 1;
+    s->rotation = t->rotation;
+    s->setFillColor(0.25, 0.3, 0.35, 0.8);
+}
+
 std::shared_ptr<engine::widget::Button> button(const display::GroupPtr& parent, const std::string& id,
                                                const std::string& label, double x, double y, double labelSize,
                                                display::Color labelColor, engine::widget::ButtonListener fn,

@@ -23,6 +23,9 @@ void cupWithRays(const engine::display::GroupPtr& parent, double x, double y, do
 std::shared_ptr<engine::display::TextObject> text(const engine::display::GroupPtr& parent, const std::string& s,
                                                   bool bold, double size, double width = 0,
                                                   const std::string& align = "left");
+// A soft dark copy under a white text, so white words stay legible on the
+// light window (placed after the text has its place and turn).
+void shadowUnder(const std::shared_ptr<engine::display::TextObject>& t);
 // A 128 x 32 button on the given images with a label.
 std::shared_ptr<engine::widget::Button> button(const engine::display::GroupPtr& parent, const std::string& id,
                                                const std::string& label, double x, double y, double labelSize,

@@ -63,6 +63,12 @@ public:
             }
             const auto b = g->childrenBounds();
             for (int i = 1; i <= g->numChildren(); ++i) g->child(i)->x -= (b.xMin + b.xMax) / 2;
+            std::vector<std::shared_ptr<display::TextObject>> white;
+            for (int i = 1; i <= g->numChildren(); ++i)
+                if (auto t = std::dynamic_pointer_cast<display::TextObject>(g->child(i)); t && t->fill.color.r > 0.9 &&
+                                                                                          t->fill.color.g > 0.9)
+                    white.push_back(t);
+            for (auto& t : white) parts::shadowUnder(t);
             g->y = lineY + lineH / 2;
             lineY += lineH;
         }

@@ -5,10 +5,13 @@
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
 #include "Overlay/quickBuy.h"
+#include "Overlay/wheelFortuneOverlay-v2.h"
+#include "Overlay/wheelFortuneOverlay.h"
 #include "Overlay/wordSuggestion.h"
 #include "Overlay/zoomImage.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
+#include "View/Win/HintsGranted.h"
 #include "View/Win/ProposeQuestion.h"
 #include "View/Win/WinMarkAndComment.h"
 #include "View/Win/WinQuestion.h"
@@ -24,6 +27,9 @@ void registerScenes() {
     Overlay::quickBuy::registerScene();
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
+    View::Win::HintsGranted::registerScene();
+    Overlay::wheelFortuneOverlay::registerScene();
+    Overlay::wheelFortuneOverlayV2::registerScene();
     Overlay::zoomImage::registerScene();
     Overlay::wordSuggestion::registerScene();
     View::Win::WinMarkAndComment::registerScene();

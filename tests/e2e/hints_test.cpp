@@ -2,6 +2,7 @@
 // play scene plays the simulated video and credits one hint on disk; the side
 // menu's "Магазин" counts down on the virtual clock and grants once more when
 // the wait is over. Screenshots of every hint screen go to build/screenshots/e2e.
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "E2e.h"
@@ -150,7 +151,13 @@ TEST_F(HintsEndToEnd, DialogAndHintsScreenGrantOneHintPerVideo) {
     h->advance(1000);
     auto row = Screens::shop::videoRow();
     const std::string first = countdownOf(row);
-    EXPECT_TRUE(first == "04:48" || first == "04:49") << first;
+    // The row counts down from the grant, however long the way to the screen took.
+    const int64_t left = 300 - (engine::runtime().epochSeconds() - credited);
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%02d:%02d", static_cast<int>(left / 60), static_cast<int>(left % 60));
+    char later[8];
+    std::snprintf(later, sizeof later, "%02d:%02d", static_cast<int>((left + 1) / 60), static_cast<int>((left + 1) % 60));
+    EXPECT_TRUE(first == expected || first == later) << first << " vs " << expected;
     EXPECT_EQ(Screens::shop::countText()->text(), "0");
     shot("shop-countdown");
     h->advance(30000);

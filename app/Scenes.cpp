@@ -12,9 +12,14 @@
 #include "Overlay/wheelFortuneOverlay.h"
 #include "Overlay/share.h"
 #include "Screens/help.h"
+#include "Overlay/wordSuggestion.h"
+#include "Overlay/zoomImage.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
 #include "View/Win/HintsGranted.h"
+#include "View/Win/ProposeQuestion.h"
+#include "View/Win/WinMarkAndComment.h"
+#include "View/Win/WinQuestion.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
 
@@ -32,6 +37,11 @@ void registerScenes() {
     View::Win::HintsGranted::registerScene();
     Overlay::wheelFortuneOverlay::registerScene();
     Overlay::wheelFortuneOverlayV2::registerScene();
+    Overlay::zoomImage::registerScene();
+    Overlay::wordSuggestion::registerScene();
+    View::Win::WinMarkAndComment::registerScene();
+    View::Win::WinQuestion::registerScene();
+    View::Win::ProposeQuestion::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
     Overlay::askVK::registerScene();
     Overlay::share::registerScene();

@@ -15,6 +15,10 @@
 #include "Model/Loader/LoadManager.h"
 #include "Overlay/dataLoading.h"
 #include "Overlay/wait.h"
+#include "Overlay/zoomImage.h"
+#include "View/Win/ProposeQuestion.h"
+#include "View/Win/WinMarkAndComment.h"
+#include "View/Win/WinQuestion.h"
 #include "Screens/splash.h"
 #include "View/Win/HintsGranted.h"
 #include "const.h"
@@ -35,6 +39,9 @@ struct SceneCase {
     bool blank = false;       // drawing nothing is what the scene is for
     bool overlay = false;     // an overlay whose name lies outside "Overlay."
     Value params;
+    // A demo file copied into the documents directory under the same name
+    // before the change (a picture the scene shows).
+    std::string demoFileToDocuments;
 };
 
 SceneCase caseFor(const std::string& name) {
@@ -50,6 +57,14 @@ SceneCase caseFor(const std::string& name) {
                                           engine::Value("new_began"), engine::Value("ended"),
                                           engine::Value("withoutDeleted")}},
              {"parent", engine::Value::object()}});
+    if (name == Overlay::zoomImage::kSceneName) {
+        c.demoFileToDocuments = "covers/5001.png";
+        c.params = Value::object({{"filename", c.demoFileToDocuments}});
+    }
+    if (name == View::Win::WinMarkAndComment::kSceneName || name == View::Win::WinQuestion::kSceneName)
+        c.params = Value::object({{"scanword_id", 1}});
+    if (name == View::Win::ProposeQuestion::kSceneName)
+        c.params = Value::object({{"scanword_id", 1}, {"questionData", Value::object({{"worst", "ЁЖ - Колючий"}})}});
     // The dialog closes to the scene it was opened over.
     if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
     if (name == View::Win::HintsGranted::kSceneName) {
@@ -122,6 +137,13 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
         } else if (isOverlayName(name) || c.overlay) {
             scene::gotoScene(empty);
             h.advance(20);
+        }
+        if (!c.demoFileToDocuments.empty()) {
+            const auto to = e2e::fs::path(engine::system::pathForFile(c.demoFileToDocuments,
+                                                                 engine::system::BaseDir::Documents));
+            e2e::fs::create_directories(to.parent_path());
+            e2e::fs::copy_file(e2e::contentDir() / "scanword/4" / c.demoFileToDocuments, to,
+                          e2e::fs::copy_options::overwrite_existing);
         }
         scene::Options o;
         o.params = c.params;

@@ -152,7 +152,6 @@ std::shared_ptr<Keyboard> Keyboard::create(const engine::Value& o, ArrowListener
             wrong("QBAR_ARROWS_SIZE");
         }
     }
-    if (const auto& v = o.get("QBAR_BUTTONS_OPTIONS"); !v.isNull()) wrong("QBAR_BUTTONS_OPTIONS");
     k->displayGroup = d::newGroup();
     return k;
 }
@@ -177,6 +176,7 @@ void Keyboard::clearCurrentKeyBoard() {
     questionbar_arrow_next.reset();
     questionbar_arrow_prev.reset();
     questionbar_text.reset();
+    questionbar_buttons.reset();
 }
 
 void Keyboard::drawKeyBoard() {
@@ -288,13 +288,44 @@ void Keyboard::drawQuestionBar(double o, double Ws) {
         questionbar_arrow_next = arrow("next", "1", scr.screenOriginX() + scr.actualContentWidth() - aw);
         questionbar_arrow_prev = arrow("prev", "2", scr.screenOriginX());
     }
+    double shift = 0;
+    if (questionbar_buttons_options) {
+        const auto& bo = *questionbar_buttons_options;
+        questionbar_buttons = d::newGroup(questionbar_group);
+        questionbar_buttons->anchorChildren = true;
+        for (const auto& b : bo.buttons) {
+            const double at = questionbar_buttons->numChildren() ? questionbar_buttons->width() : 0;
+            auto icon = d::newImageRect(questionbar_buttons, b.icon, d::BaseDir::Resource, qh, qh);
+            icon->anchorX = 0;
+            icon->x = at;
+            icon->xScale = bo.xScale;
+            icon->yScale = bo.yScale;
+            if (b.listener) icon->addTouchListener(b.listener);
+        }
+        questionbar_buttons->xScale = bo.xScale;
+        questionbar_buttons->yScale = bo.yScale;
+        questionbar_buttons->y = top + qh / 2 + bo.offsetY;
+        const double groupWidth = questionbar_buttons->contentWidth();
+        if (bo.align == "left") {
+            questionbar_buttons->anchorX = 0;
+            questionbar_buttons->x = scr.screenOriginX() + (autoAimFunction ? aw : 0) + bo.offsetX;
+        } else if (bo.align == "right") {
+            questionbar_buttons->anchorX = 1;
+            questionbar_buttons->x = scr.screenOriginX() + scr.actualContentWidth() - (autoAimFunction ? aw : 0) + bo.offsetX;
+        } else {
+            questionbar_buttons->anchorX = 0.5;
+            questionbar_buttons->x = questionbar->x + questionbar->width() / 2 + bo.offsetX;
+        }
+        const double s = (aw + groupWidth / 2) / 2;
+        shift = questionbar_buttons->anchorX > 0.5 ? s : -s;
+    }
     if (showQuestion) {
         d::TextOptions t;
         t.font = d::kSystemFontBold;
         t.fontSize = questionbar_text_size;
         t.align = "center";
         t.width = std::max(1.0, (Ws - startX) - 2 * aw);
-        t.x = scr.contentCenterX();
+        t.x = scr.contentCenterX() - shift;
         t.y = top + qh / 2;
         questionbar_text = d::newText(questionbar_group, t);
         questionbar_text->setFillColor(1, 1, 1);

@@ -47,6 +47,18 @@ using KeyListener = std::function<bool(KeyboardTouchEvent&)>;
 // The clue bar's arrows: their objects carry id "1" (next) and "2" (previous).
 using ArrowListener = engine::display::TouchListener;
 
+// Extra buttons on the clue bar: each icon a square of the bar's height.
+struct QuestionBarButton {
+    std::string icon;  // image file among the resources
+    double width = 0, height = 0;  // give way to the bar's height
+    engine::display::TouchListener listener;
+};
+struct QuestionBarButtonsOptions {
+    std::string align = "center";  // "left", "right" or "center"
+    double offsetX = 0, offsetY = 0, xScale = 1, yScale = 1;
+    std::vector<QuestionBarButton> buttons;
+};
+
 // Layout markers.
 inline constexpr const char* DELETE = "DELETE";
 inline constexpr const char* HIDEKEYBOARD = "HIDEKEYBOARD";
@@ -65,7 +77,8 @@ public:
     // SHOWQUESTION, IGNORE_ORIENTATION_CHANGES, QBAR_HEIGHT, QBAR_FONTSIZE,
     // QBAR_ARROWS_SIZE {width, height}. A wrong value prints "param <NAME> is
     // wrong" and keeps the default. The arrows' listener and the parent group
-    // are not table values and come apart.
+    // are not table values and come apart; so do the clue bar's extra buttons
+    // (setQuestionBarButtonsOptions).
     static std::shared_ptr<Keyboard> create(const engine::Value& options = {}, ArrowListener autoAimFunction = {},
                                             engine::display::GroupPtr parent = nullptr);
     ~Keyboard();
@@ -84,6 +97,8 @@ public:
     const std::string& getStatus() const { return status; }
     bool orientationChange();
     void setAutoAimFunction(ArrowListener fn) { autoAimFunction = std::move(fn); }
+    // QBAR_BUTTONS_OPTIONS, used at the next draw.
+    void setQuestionBarButtonsOptions(QuestionBarButtonsOptions o) { questionbar_buttons_options = std::move(o); }
     void showQuestionBar();
     void hideQuestionBar();
     void showQuestionBarButtons();
@@ -115,6 +130,8 @@ public:
     double questionbar_height = 32;
     double questionbar_text_size = 14;
     std::optional<double> arrowWidth, arrowHeight;  // questionbar_arrows_size
+    std::optional<QuestionBarButtonsOptions> questionbar_buttons_options;
+    engine::display::GroupPtr questionbar_buttons;
     std::string status;
     std::shared_ptr<engine::display::RectObject> panel;
     engine::display::GroupPtr questionbar_group, questionbar_arrows;

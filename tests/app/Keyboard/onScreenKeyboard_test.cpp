@@ -299,6 +299,31 @@ TEST_F(KeyboardTest, ClueBarArrowsAndText) {
     }
 }
 
+TEST_F(KeyboardTest, ExtraClueBarButtons) {
+    auto kb = Keyboard::create(sceneOptions(1, 1, 32), [](const d::TouchEvent&) { return true; });
+    int pressed = 0;
+    onScreenKeyboard::QuestionBarButtonsOptions bo;
+    bo.align = "right";
+    for (int i = 0; i < 2; ++i)
+        bo.buttons.push_back({"Assets/Sprites/popup-close.png", 100, 100, [&](const d::TouchEvent& e) {
+                                  if (e.phase == "ended") ++pressed;
+                                  return true;
+                              }});
+    kb->setQuestionBarButtonsOptions(bo);
+    kb->drawKeyBoard();
+    showNow(*kb);
+    ASSERT_TRUE(kb->questionbar_buttons);
+    ASSERT_EQ(kb->questionbar_buttons->numChildren(), 2);
+    EXPECT_DOUBLE_EQ(kb->questionbar_buttons->child(1)->width(), 32) << "a square of the bar's height";
+    EXPECT_DOUBLE_EQ(kb->questionbar_buttons->contentWidth(), 64);
+    const auto b = kb->questionbar_buttons->contentBounds();
+    EXPECT_NEAR(b.xMax, kb->questionbar_arrow_next->contentBounds().xMin, 1e-6) << "right-aligned, left of the arrow";
+    // The clue text moves left, away from the buttons.
+    EXPECT_NEAR(kb->questionbar_text->x, d::screen().contentCenterX() - (24 + 32) / 2.0, 1e-9);
+    h.tap(kb->questionbar_buttons->child(2));
+    EXPECT_EQ(pressed, 1);
+}
+
 // Typing with several fingers and through keyboard changes: judged by the
 // letters that reach the listener.
 TEST_F(KeyboardTest, ReliabilityTable) {

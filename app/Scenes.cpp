@@ -2,7 +2,11 @@
 
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Libs/TestLib/EmptyScene.h"
+#include "Overlay/promocode.h"
+#include "Overlay/promotionalCode.h"
+#include "Overlay/quickBuy.h"
 #include "Screens/settings.h"
+#include "Screens/shop.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
 
@@ -11,6 +15,10 @@ namespace app {
 void registerScenes() {
     registerStartScenes();
     Screens::settings::registerScene();
+    Screens::shop::registerScene();
+    Overlay::quickBuy::registerScene();
+    Overlay::promocode::registerScene();
+    Overlay::promotionalCode::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {

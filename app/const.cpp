@@ -38,6 +38,8 @@ std::string APPODEAL_KEY_ANDROID;
 std::string APPODEAL_KEY_IOS;
 std::string NETWORK_CHECK_HOST;
 int NETWORK_CHECK_PORT = 53;
+std::string PROMO_SERVICE_URL;
+std::string PROMO_PRIVATE_CODE;
 
 namespace {
 
@@ -53,6 +55,8 @@ const TextSetting* textSettings(size_t& count) {
         {"APPODEAL_KEY_ANDROID", &APPODEAL_KEY_ANDROID, "4e1f7a0b2c9d3e8f5a6b1c0d7e2f9a3b8c4d5e6f0a1b2c3d"},
         {"APPODEAL_KEY_IOS", &APPODEAL_KEY_IOS, "7d2e9f0a1b8c3d4e6f5a0b9c2d1e8f7a3b6c5d4e0f9a8b7c"},
         {"NETWORK_CHECK_HOST", &NETWORK_CHECK_HOST, ""},
+        {"PROMO_SERVICE_URL", &PROMO_SERVICE_URL, ""},
+        {"PROMO_PRIVATE_CODE", &PROMO_PRIVATE_CODE, "5b0e7c2a9d41f3e86a1c0b27"},
     };
     count = std::size(table);
     return table;

@@ -70,6 +70,10 @@ extern std::string APPODEAL_KEY_IOS;
 // Reachability probe; an empty host means the host of SERVER_PATH.
 extern std::string NETWORK_CHECK_HOST;
 extern int NETWORK_CHECK_PORT;
+// The promo-code service: its base address ("" = none, a network error) and
+// the app's private code at the service (24 hexadecimal digits).
+extern std::string PROMO_SERVICE_URL;
+extern std::string PROMO_PRIVATE_CODE;
 
 // Restores every setting to its built-in default and forgets loaded extra keys.
 void resetSettings();

@@ -51,6 +51,9 @@ struct Paint {
     int frame = 0;               // 1-based sheet frame
     Color color2;                // gradient end colour
     std::string direction = "down";  // gradient: "down", "up", "left", "right"
+    // Image and sheet-frame fills: degrees clockwise the picture turns about the
+    // shape's centre; it is stretched so that, turned, it still covers the shape.
+    double rotation = 0;
     static Paint none() { return {}; }
     static Paint solid(Color c) {
         Paint p;

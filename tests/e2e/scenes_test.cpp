@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "E2e.h"
+#include "Libs/Crashlogs/SessionLog.h"
 #include "Model/Loader/LoadManager.h"
 #include "Overlay/dataLoading.h"
 #include "Overlay/wait.h"
@@ -39,6 +40,8 @@ SceneCase caseFor(const std::string& name) {
     // It darkens the screen for 300 ms, then fades out by itself.
     if (name == Overlay::wait::kSceneName) c.shotAtMs = 250;
     if (name == Libs::TestLib::EmptyScene::kSceneName) c.blank = true;
+    // The dialog closes to the scene it was opened over.
+    if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
     return c;
 }
 
@@ -129,4 +132,24 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
         EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
         EXPECT_EQ(errors.joined(), "");
     }
+}
+
+// A change to a scene this build does not have (a menu row of a screen still
+// to come) is skipped with a journal line and leaves the screen as it was.
+TEST(EveryScene, AChangeToASceneNotBuiltIsSkippedAndJournaled) {
+    engine::testing::Harness h;
+    e2e::registerAppScenes();
+    e2e::ErrorRecorder errors;
+    scene::gotoScene(Libs::TestLib::EmptyScene::kSceneName);
+    h.advance(100);
+    scene::gotoScene("Screens.notBuiltYet");
+    scene::showOverlay("Overlay.notBuiltYet");
+    h.advance(100);
+    EXPECT_EQ(h.currentScene(), Libs::TestLib::EmptyScene::kSceneName);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_EQ(errors.joined(), "");
+    EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
+    const std::string journal = SessionLog::getJsonLogs();
+    for (const char* part : {"skippedScene", "Screens.notBuiltYet", "Overlay.notBuiltYet"})
+        EXPECT_NE(journal.find(part), std::string::npos) << part << " in " << journal;
 }

@@ -48,6 +48,7 @@ struct State {
     engine::TimerId gapTimer = 0;
     int errorListener = 0;
     bool started = false, finished = false, stopped = false;
+    std::vector<std::string> timedOut;
 };
 State& state() { return engine::runtime().service<State>(); }
 
@@ -127,6 +128,7 @@ void onStepTimeout(Entry* owner) {
     if (s.stopped || s.finished || owner != s.entry) return;
     Entry& e = *owner;
     journal("timeout", e.moduleName);
+    s.timedOut.push_back(e.moduleName);
     Composite::timeoutLoadModule(e.moduleName);
     if (e.module) e.module->setOnEndListener({});
     std::printf("timeOutLoadModule %s\n", e.moduleName.c_str());
@@ -277,5 +279,6 @@ size_t stepCount() { return state().list.size(); }
 int currentStep() { return state().current; }
 bool isFinished() { return state().finished; }
 bool isStopped() { return state().stopped; }
+const std::vector<std::string>& timedOutSteps() { return state().timedOut; }
 
 }  // namespace LoadManager

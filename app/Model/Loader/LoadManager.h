@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Value.h"
 
@@ -101,5 +102,7 @@ size_t stepCount();
 int currentStep();  // from 1; 0 before the start
 bool isFinished();
 bool isStopped();
+// Module paths of the steps that ran out of time, in order.
+const std::vector<std::string>& timedOutSteps();
 
 }  // namespace LoadManager

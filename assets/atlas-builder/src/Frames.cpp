@@ -172,12 +172,8 @@ void videoRow(cairo_t* cr, double w, double h, bool on) {
     color(cr, Rgb{1, 1, 1, 0.6});
     cairo_fill(cr);
     iconPlay(cr, x + s * 0.62, y + s / 2, s * 0.75, white);
-    // A plus-one hint badge on the right.
-    double bx = w - h * 0.62;
-    cairo_arc(cr, bx, h / 2, h * 0.38, 0, 2 * M_PI);
-    color(cr, on ? teal : grey);
-    cairo_fill(cr);
-    text(cr, "+1", h * 0.36, true, white, bx, h / 2);
+    // The rest stays clear: the row's label and its countdown run to the right edge.
+    (void)w;
 }
 
 void cover(cairo_t* cr, double w, double h, bool timer) {

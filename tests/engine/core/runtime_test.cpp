@@ -101,3 +101,86 @@ TEST(ValueTest, JsonRoundTripAndAccess) {
     Value f = [](const Array& args) -> Value { return args.size(); };
     EXPECT_EQ(f.call({1, 2}).asInt(), 2);
 }
+
+// A listener that an earlier one of the same dispatch removes must not be
+// called later in that dispatch, for every kind of listener the loop calls.
+TEST_F(RuntimeTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
+    auto& rt = runtime();
+    struct Case {
+        const char* kind;
+        std::function<void(std::vector<std::string>&)> run;
+    };
+    const Case cases[] = {
+        {"key",
+         [&](std::vector<std::string>& log) {
+             int later = 0;
+             // Keys go to the newest listener first: the one added last removes the older one.
+             later = rt.addKeyListener([&](const KeyEvent&) {
+                 log.push_back("removed one");
+                 return false;
+             });
+             rt.addKeyListener([&](const KeyEvent&) {
+                 log.push_back("remover");
+                 rt.removeKeyListener(later);
+                 return false;
+             });
+             rt.dispatchKey({"a", "down", "a"});
+         }},
+        {"system",
+         [&](std::vector<std::string>& log) {
+             int later = 0;
+             rt.addSystemListener([&](const SystemEvent&) {
+                 log.push_back("remover");
+                 rt.removeSystemListener(later);
+             });
+             later = rt.addSystemListener([&](const SystemEvent&) { log.push_back("removed one"); });
+             rt.dispatchSystem("applicationSuspend");
+         }},
+        {"enterFrame",
+         [&](std::vector<std::string>& log) {
+             static int keyA, keyB;
+             rt.addEnterFrame(&keyA, [&](double) {
+                 log.push_back("remover");
+                 rt.removeEnterFrame(&keyB);
+             });
+             rt.addEnterFrame(&keyB, [&](double) { log.push_back("removed one"); });
+             rt.runFrame();
+             rt.runFrame();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Runtime::reset(true);
+        runtime().setExitOnUnhandled(false);
+        std::vector<std::string> log;
+        c.run(log);
+        EXPECT_EQ(log, std::vector<std::string>(std::string(c.kind) == "enterFrame" ? 2 : 1, "remover"));
+    }
+}
+
+// runFor moves virtual time no faster than a frame per real frame while
+// outside work is pending, and at full speed once nothing is.
+TEST_F(RuntimeTest, RunForWaitsForPendingOutsideWorkInRealTime) {
+    auto& rt = runtime();
+    int polls = 0;
+    int waitedMs = 0;
+    rt.addIoWaiter([&](int maxMs) {
+        ++polls;
+        if (polls > 6) return false;  // the transfer has ended
+        waitedMs += maxMs;
+        return true;
+    });
+    int frames = 0;
+    rt.addEnterFrame(&frames, [&](double) { ++frames; });
+    EXPECT_TRUE(rt.runFor(1000));
+    EXPECT_NEAR(rt.getTimer(), 1000, 1e-6);
+    EXPECT_GE(frames, 59);
+    EXPECT_NEAR(polls, 60, 1);  // asked once a frame
+    EXPECT_GT(waitedMs, 6 * 10) << "each pending frame may wait up to a frame's time";
+    int code = 0;
+    rt.performWithDelay(100, [&](const TimerEvent&) { rt.requestExit(4); });
+    EXPECT_FALSE(rt.runFor(1000));
+    code = rt.exitCode();
+    EXPECT_EQ(code, 4);
+    EXPECT_LT(rt.getTimer(), 1200);
+}

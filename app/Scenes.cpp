@@ -7,6 +7,7 @@
 #include "Overlay/quickBuy.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
+#include "View/Scanword/SceneQuestionsList.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
 
@@ -20,6 +21,7 @@ void registerScenes() {
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
+    View::Scanword::SceneQuestionsList::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {
         SessionLog::sysyemEvent(engine::Value::object({{"name", "skippedScene"}, {"scene", name}, {"kind", kind}}));

@@ -1,6 +1,7 @@
 // The play keyboard: drawing it, one key touch through the keyboard and its
 // key mapping into the input engine of the largest demo puzzle, and the frame
-// after it with the grid and the keyboard on a 720 x 1280 target.
+// after it with the grid and the keyboard on a 720 x 1280 target; filling a
+// tab of the list of clues.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,9 @@
 #include "View/Scanword/Grid/ViewGrid.h"
 #include "View/Scanword/Grid/ZoomGridBordersController.h"
 #include "View/Scanword/PlayKeyboard.h"
+#include "View/Scanword/SceneQuestionsList.h"
+#include "Scenes.h"
+#include "engine/scene/Scene.h"
 #include "engine/data/Zip.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Touch.h"
@@ -125,5 +129,20 @@ void BM_FrameAfterKey(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameAfterKey)->Unit(benchmark::kMillisecond);
+
+// Filling the unsolved tab of the list of clues with every clue of the puzzle.
+void BM_FillTab(benchmark::State& state) {
+    Play p;
+    if (!p.ok) return state.SkipWithError("no demo content");
+    app::registerScenes();
+    engine::scene::gotoScene(View::Scanword::SceneQuestionsList::kSceneName);
+    p.h.advance(50);
+    auto scene = View::Scanword::SceneQuestionsList::current();
+    if (!scene) return state.SkipWithError("no list scene");
+    scene->showScanword(*p.grid, "scanword");
+    for (auto _ : state) scene->onTab(1);
+    state.counters["rows"] = static_cast<double>(p.grid->getQuestionsList().size());
+}
+BENCHMARK(BM_FillTab)->Unit(benchmark::kMillisecond);
 
 }  // namespace

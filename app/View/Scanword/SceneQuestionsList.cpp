@@ -97,7 +97,8 @@ void Scene::create(const engine::scene::SceneEvent& e) {
         tb.buttons.push_back(b);
     }
     tabBar = w::newTabBar(view, tb);
-    const double cx = scr.screenOriginX() + width / 2, cy = barBottom + kTabBarHeight / 2 - 0.1 * kTabBarHeight;
+    // On the tab labels' line (the labels stay centred, see above).
+    const double cx = scr.screenOriginX() + width / 2, cy = barBottom + kTabBarHeight / 2;
     unsolvedCount = countLabel(view, cx - width / 4 + 49, cy);
     solvedCount = countLabel(view, cx + width / 4 + 40, cy);
 

@@ -231,7 +231,9 @@ TEST_F(ListScene, Screenshots) {
     auto* q = clue(1);
     scene->setProgressComplete(3, static_cast<int>(grid->getQuestionsList().size()));
     scene->changeStateCell(q->getX(), q->getY(), State::SELECT);
-    for (auto* l : q->getLettersCells()) scene->changeStateCell(l->getX(), l->getY(), State::SELECT);
+    // As the input engine reports them: locked letters in their locked select state.
+    for (auto* l : q->getLettersCells())
+        scene->changeStateCell(l->getX(), l->getY(), l->isLock() ? State::LOCK_AND_SELECT : State::SELECT);
     scene->changeStateCell(q->getLetterCellByIndex(1)->getX(), q->getLetterCellByIndex(1)->getY(), State::ACTIVE);
     keyboard()->setMessage(q->getQuestionTextLine());
     keyboard()->show();

@@ -43,7 +43,8 @@ int frameOf(const char* name) { return Assets::Atlas::Keyboard().getFrameIndex(n
 
 // The physical keyboard presses the on-screen keys while the keyboard shows.
 bool onPhysicalKey(const engine::KeyEvent& e) {
-    auto& kb = keyboard();
+    // Held here: the listener may replace the global keyboard while the key acts.
+    std::shared_ptr<Keyboard> kb = keyboard();
     if (!kb || kb->isDestroyed() || !kb->displayGroup || kb->displayGroup->numChildren() == 0) return false;
     if (kb->getStatus() != "show" || engine::native::keyboardFocus()) return false;
     Key* key = nullptr;

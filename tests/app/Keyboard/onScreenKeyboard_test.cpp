@@ -507,6 +507,13 @@ TEST_F(KeyboardTest, PhysicalKeys) {
     engine::native::setKeyboardFocus(nullptr);
     h.pressKey("ж", "ж");
     EXPECT_EQ(typed(), "Ж");
+    // A listener that replaces the keyboard mid-press (a scene hand-over).
+    kb->setListener([&](KeyboardTouchEvent&) {
+        keyboard() = make();
+        return true;
+    });
+    kb.reset();
+    EXPECT_TRUE(h.pressKey("м", "м"));
     keyboard().reset();
 }
 

@@ -5,9 +5,12 @@
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
 #include "Overlay/quickBuy.h"
+#include "Overlay/wheelFortuneOverlay-v2.h"
+#include "Overlay/wheelFortuneOverlay.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
 #include "View/Scanword/SceneQuestionsList.h"
+#include "View/Win/HintsGranted.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
 
@@ -20,6 +23,9 @@ void registerScenes() {
     Overlay::quickBuy::registerScene();
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
+    View::Win::HintsGranted::registerScene();
+    Overlay::wheelFortuneOverlay::registerScene();
+    Overlay::wheelFortuneOverlayV2::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
     View::Scanword::SceneQuestionsList::registerScene();
 

@@ -16,6 +16,7 @@
 #include "Overlay/zoomImage.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
+#include "View/Scanword/SceneQuestionsList.h"
 #include "View/Win/HintsGranted.h"
 #include "View/Win/ProposeQuestion.h"
 #include "View/Win/WinMarkAndComment.h"
@@ -46,6 +47,7 @@ void registerScenes() {
     Overlay::askVK::registerScene();
     Overlay::share::registerScene();
     Screens::help::registerScene();
+    View::Scanword::SceneQuestionsList::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {
         SessionLog::sysyemEvent(engine::Value::object({{"name", "skippedScene"}, {"scene", name}, {"kind", kind}}));

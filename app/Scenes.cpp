@@ -2,6 +2,7 @@
 
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Libs/TestLib/EmptyScene.h"
+#include "Overlay/deleteScanwords.h"
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
 #include "Overlay/quickBuy.h"
@@ -19,6 +20,7 @@ void registerScenes() {
     Overlay::quickBuy::registerScene();
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
+    Overlay::deleteScanwords::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {

@@ -2,6 +2,7 @@
 
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Libs/TestLib/EmptyScene.h"
+#include "Overlay/comments.h"
 #include "Overlay/deleteScanwords.h"
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
@@ -21,6 +22,7 @@ void registerScenes() {
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
     Overlay::deleteScanwords::registerScene();
+    Overlay::comments::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {

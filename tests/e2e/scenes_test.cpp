@@ -16,8 +16,11 @@
 #include "Overlay/wait.h"
 #include "Screens/splash.h"
 #include "const.h"
+#include "engine/net/Network.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tools/devserver/DevServer.h"
+#include "tools/devserver/GameServerRoutes.h"
 
 namespace scene = engine::scene;
 using engine::Value;
@@ -32,6 +35,7 @@ struct SceneCase {
     double shotAtMs = 1000;   // when to take the screenshot after the change was asked for
     bool blank = false;       // drawing nothing is what the scene is for
     Value params;
+    bool gameServer = false;  // the loopback game server with its demo comments as API_PATH
 };
 
 SceneCase caseFor(const std::string& name) {
@@ -42,6 +46,11 @@ SceneCase caseFor(const std::string& name) {
     if (name == Libs::TestLib::EmptyScene::kSceneName) c.blank = true;
     // The dialog closes to the scene it was opened over.
     if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
+    // Without params the viewer closes at once; it shows the puzzle's comments.
+    if (name == "Overlay.comments") {
+        c.params = Value::object({{"idScanword", 5001}});
+        c.gameServer = true;
+    }
     return c;
 }
 
@@ -93,6 +102,14 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
         const SceneCase c = caseFor(name);
         engine::testing::Harness h;  // android device, fresh data root
         Const::resetSettings();
+        devserver::DevServer game;
+        if (c.gameServer) {
+            auto store = std::make_shared<devserver::GameServerStore>();
+            devserver::addDemoComments(*store);
+            devserver::installGameServerRoutes(game, store);
+            ASSERT_TRUE(game.start());
+            Const::API_PATH = game.baseUrl() + "/game/";
+        }
         e2e::ErrorRecorder errors;
         const std::string empty = Libs::TestLib::EmptyScene::kSceneName;
         if (c.afterStart) {
@@ -116,6 +133,8 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
         } else {
             scene::gotoScene(name, o);
         }
+        // A reply of the game server takes real time: give it some first.
+        if (c.gameServer) h.runUntil([] { return engine::net::pendingCount() == 0; }, 5000);
         h.advance(c.shotAtMs);
         EXPECT_EQ(isOverlayName(name) ? h.overlay() : h.currentScene(), name) << "not shown";
         ASSERT_TRUE(scene::getScene(name)) << "not built";

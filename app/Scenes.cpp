@@ -5,6 +5,8 @@
 #include "Overlay/askVK.h"
 #include "Overlay/Filter.h"
 #include "Screens/home.h"
+#include "Overlay/comments.h"
+#include "Overlay/deleteScanwords.h"
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
 #include "Overlay/quickBuy.h"
@@ -43,6 +45,8 @@ void registerScenes() {
     View::Win::WinMarkAndComment::registerScene();
     View::Win::WinQuestion::registerScene();
     View::Win::ProposeQuestion::registerScene();
+    Overlay::deleteScanwords::registerScene();
+    Overlay::comments::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
     Overlay::askVK::registerScene();
     Overlay::share::registerScene();

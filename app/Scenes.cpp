@@ -7,6 +7,7 @@
 #include "Overlay/quickBuy.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
+#include "View/Scanword/SceneGrid.h"
 #include "View/Win/HintsGranted.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
@@ -20,6 +21,7 @@ void registerScenes() {
     Overlay::quickBuy::registerScene();
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
+    View::Scanword::SceneGrid::registerScene();
     View::Win::HintsGranted::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 

@@ -228,4 +228,8 @@ TEST(PlayToTheEnd, ADemoPuzzleFromTheFeedToTheWinAndBack) {
     EXPECT_EQ(errors.joined(), "");
     app::model::SaveManager::rowByPath() = {};
     content.stop();
+    // The real play scenes again for whatever runs next in this process.
+    e2e::standIns().erase(P::kSceneGrid);
+    e2e::standIns().erase(P::kSceneQuestionsList);
+    e2e::registerAppScenes();
 }

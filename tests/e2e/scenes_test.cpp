@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -15,7 +16,12 @@
 #include "Overlay/dataLoading.h"
 #include "Overlay/wait.h"
 #include "Screens/splash.h"
+#include "Model/Scanword/SaveManager.h"
+#include "Model/Scanword/ScanwordStorage.h"
+#include "View/Scanword/SceneGrid.h"
 #include "View/Win/HintsGranted.h"
+#include "engine/data/Zip.h"
+#include "engine/system/Paths.h"
 #include "const.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -33,6 +39,7 @@ struct SceneCase {
     double shotAtMs = 1000;   // when to take the screenshot after the change was asked for
     bool blank = false;       // drawing nothing is what the scene is for
     bool overlay = false;     // an overlay whose name lies outside "Overlay."
+    std::function<void()> before;  // what must be in place first (after the start)
     Value params;
 };
 
@@ -44,6 +51,19 @@ SceneCase caseFor(const std::string& name) {
     if (name == Libs::TestLib::EmptyScene::kSceneName) c.blank = true;
     // The dialog closes to the scene it was opened over.
     if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
+    if (name == View::Scanword::SceneGrid::kSceneName) {
+        // A demo puzzle unpacked from its issue, as the feed leaves it.
+        c.params = Value::object({{"scanword_id", 5001}, {"pathToScanword", "1001/5001/"}});
+        c.before = [] {
+            const auto docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
+            engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs);
+            app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
+                Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+                if (row.isObject() && !row.asObject().empty()) return row;
+                return std::nullopt;
+            };
+        };
+    }
     if (name == View::Win::HintsGranted::kSceneName) {
         c.overlay = true;
         c.params = Value::object({{"scanword_id", 1}, {"winReward", 5}});
@@ -113,6 +133,7 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
             scene::gotoScene(empty);
             h.advance(20);
         }
+        if (c.before) c.before();
         scene::Options o;
         o.params = c.params;
         const double asked = h.now();

@@ -63,6 +63,7 @@ public:
     std::shared_ptr<display::ImageObject> back, menuButton;
     std::shared_ptr<MenuBar> menuBar;
     std::shared_ptr<Grid::ViewGrid> grid;
+    display::Ptr background;
     PlayViewOptions options;
     std::shared_ptr<View::Tutorial::TutorialManager> tutorial;
     int keyListener = 0;
@@ -85,6 +86,11 @@ public:
         live() = self;
         const auto& m = display::screen();
         popups = PopupsScanword::create();
+        // A light sheet under everything, so the grid never stands on the stage's black.
+        auto sheetBack = display::newRect(view, m.contentCenterX(), m.contentCenterY(), m.actualContentWidth(),
+                                          m.actualContentHeight());
+        sheetBack->setFillColor(1, 1, 1);
+        background = sheetBack;
 
         // The progress line across the top, under the status area.
         widget::ProgressViewOptions po;
@@ -250,6 +256,7 @@ public:
             view, o);
         passFlags();
         grid->getView()->toBack();
+        if (background) background->toBack();
         Borders::activateZoom(
             grid->getView(),
             [weak](const Zoom::ZoomTouchEvent& e) {

@@ -263,3 +263,54 @@ TEST_F(SceneGridTest, TapsKeysAndTheWin) {
     ASSERT_TRUE(h.tapText("ОК"));
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == "Test.feed" && h.overlay().empty(); }, 3000));
 }
+
+TEST_F(SceneGridTest, ScreensToLookAt) {
+    const auto dir = fs::path(engine::system::baseDirPath(engine::system::BaseDir::Resource)).parent_path() /
+                     "screenshots" / "scene-grid";
+    fs::create_directories(dir);
+    auto shot = [&](const std::string& name) { EXPECT_TRUE(h.screenshot((dir / (name + ".png")).string())); };
+    auto p = View::Scanword::SceneGrid::parts();
+    shot("fresh-menu-unfolded");
+    p.menuBar->hideMenu();
+    h.advance(300);
+    auto [cx, cy] = cellOnScreen(1, 4);
+    ASSERT_TRUE(h.tap(cx, cy));
+    h.advance(400);
+    shot("selected-clue");
+    for (const char* l : {"б", "а", "к"}) h.pressKey("б", l);
+    auto [px, py] = cellOnScreen(3, 1);
+    ASSERT_TRUE(h.tap(px, py));
+    h.advance(400);
+    shot("picture-clue-half-solved");
+    p.view->showMessagePercentComplete(15);
+    p.view->showJoke("Штирлиц шёл по лесу и увидел голубые ели. Подошёл поближе и понял: не голубые ели, а голубые пили.");
+    h.advance(600);
+    shot("popups");
+    for (int i = 0; i < 40 && !P::isCompleted(); ++i) {
+        if (!P::gridManager()->getActiveCell()) P::gridManager()->changeQuestion("next");
+        ConfigManager::addHints(1);
+        P::onEventKeyboard(app::model::KeyboardEvent::hint());
+    }
+    h.advance(1500);
+    shot("win-over-grid");
+}
+
+TEST_F(SceneGridTest, SettingsAndBackReopenTheSamePuzzle) {
+    auto [cx, cy] = cellOnScreen(1, 4);
+    ASSERT_TRUE(h.tap(cx, cy));
+    for (const char* l : {"б", "а", "к"}) h.pressKey("б", l);
+    P::onTouchSettingsTap(display::TouchEvent{"touch", "ended"});
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == "Screens.settings" && h.overlay().empty(); }, 3000));
+    EXPECT_FALSE(scene::getScene(View::Scanword::SceneGrid::kSceneName)) << "the settings screen removed it";
+    backEvent::toPrevScene();
+    ASSERT_TRUE(h.runUntil(
+        [&] { return h.currentScene() == View::Scanword::SceneGrid::kSceneName && h.overlay().empty(); }, 3000));
+    EXPECT_EQ(P::pathToScanword(), "puzzles/cross/");
+    EXPECT_EQ(P::getState().get("countCompleted").asInt(), 1) << "the solved word came back";
+    // The other items do what this build can and never raise.
+    for (auto fn : {P::onTouchCart, P::onTouchVideo, P::onTouchAskVK, P::onTouchRequestHelp}) {
+        fn(display::TouchEvent{"touch", "ended"});
+        h.advance(1000);
+    }
+    EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
+}

@@ -228,8 +228,8 @@ TEST(PlayToTheEnd, ADemoPuzzleFromTheFeedToTheWinAndBack) {
     EXPECT_EQ(errors.joined(), "");
     app::model::SaveManager::rowByPath() = {};
     content.stop();
-    // The real play scenes again for whatever runs next in this process.
+    // The real grid scene again for whatever runs next in this process (the
+    // list scene is not built yet: its stand-in stays one).
     e2e::standIns().erase(P::kSceneGrid);
-    e2e::standIns().erase(P::kSceneQuestionsList);
     e2e::registerAppScenes();
 }

@@ -5,6 +5,8 @@
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
 #include "Overlay/quickBuy.h"
+#include "Overlay/wheelFortuneOverlay-v2.h"
+#include "Overlay/wheelFortuneOverlay.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
 #include "View/Scanword/SceneGrid.h"
@@ -23,6 +25,8 @@ void registerScenes() {
     Overlay::promotionalCode::registerScene();
     View::Scanword::SceneGrid::registerScene();
     View::Win::HintsGranted::registerScene();
+    Overlay::wheelFortuneOverlay::registerScene();
+    Overlay::wheelFortuneOverlayV2::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
 
     engine::scene::setUnknownSceneHandler([](const std::string& name, const std::string& kind) {

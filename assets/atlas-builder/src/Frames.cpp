@@ -531,9 +531,8 @@ std::map<std::string, Painter> build() {
     // Prize wheel.
     m["Wheel/wheel"] = wheel;
     m["Wheel/wheel_banner"] = [](cairo_t* cr, double w, double h) {
+        // A plain plate: the wheel lays its "until tomorrow" text on it.
         panel(cr, w, h, amber, white);
-        outlinedText(cr, "Поздравляем!", h * 0.3, true, white, red.darker(0.2), 8, w / 2, h * 0.36, w * 0.9);
-        text(cr, "Подсказки уже ваши", h * 0.16, true, tealDark, w / 2, h * 0.72, w * 0.9);
     };
     m["Wheel/wheel_bottom_bar"] = [](cairo_t* cr, double w, double h) { panel(cr, w, h, teal, white); };
     m["Wheel/wheel_button_action"] = [](cairo_t* cr, double w, double h) { glossyButton(cr, 4, 4, w - 8, h - 8, h * 0.3, teal); };

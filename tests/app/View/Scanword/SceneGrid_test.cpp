@@ -286,6 +286,17 @@ TEST_F(SceneGridTest, ScreensToLookAt) {
     p.view->showJoke("Штирлиц шёл по лесу и увидел голубые ели. Подошёл поближе и понял: не голубые ели, а голубые пили.");
     h.advance(600);
     shot("popups");
+    {
+        auto& g = *p.grid->getView();
+        const double sx = g.xScale;
+        g.xScale = g.yScale = sx * 4;
+        p.view->updateZoomBorders();
+        p.grid->moveGrid(2, 2);
+        h.advance(400);
+        shot("zoom-4x");
+        g.xScale = g.yScale = sx;
+        p.view->updateZoomBorders();
+    }
     for (int i = 0; i < 40 && !P::isCompleted(); ++i) {
         if (!P::gridManager()->getActiveCell()) P::gridManager()->changeQuestion("next");
         ConfigManager::addHints(1);

@@ -257,6 +257,10 @@ bool Database::open(const std::string& path, bool readOnly) {
         sqlite3_close(db);
         return false;
     }
+    // Catalogues come from outside: no writes to the schema itself, and no
+    // function with side effects run from a trigger or view they bring.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     db_ = db;
     path_ = path;
     error_.clear();

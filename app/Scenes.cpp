@@ -10,6 +10,7 @@
 #include "Screens/help.h"
 #include "Screens/settings.h"
 #include "Screens/shop.h"
+#include "View/Win/HintsGranted.h"
 #include "engine/scene/Scene.h"
 #include "main.h"
 
@@ -22,6 +23,7 @@ void registerScenes() {
     Overlay::quickBuy::registerScene();
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
+    View::Win::HintsGranted::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
     Overlay::askVK::registerScene();
     Overlay::share::registerScene();

@@ -80,6 +80,9 @@ void resetSettings();
 // Reads a flat JSON object of settings over the current ones. Keys without a
 // constant here are kept for setting(). Answers false (changing nothing) when the
 // file is missing or not a JSON object; a key of the wrong kind is skipped.
+// Addresses (keys ending in _PATH, _DIRECTORY, _URL, _ENDPOINT) are checked: one
+// without a scheme and "//" is skipped with a note on stderr, and a folder
+// address (_PATH, _DIRECTORY) without its closing "/" gets it, with a note.
 bool loadSettings(const std::string& path);
 // settings.json of the resource folder.
 std::string defaultSettingsPath();

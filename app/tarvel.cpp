@@ -137,6 +137,9 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(cli.dataDir, ec);
         if (!std::filesystem::is_directory(cli.dataDir, ec)) return usage("--data: cannot use \"" + cli.dataDir + "\"");
         engine::system::setDataRoot(cli.dataDir);
+    } else if (cli.selfCheck) {
+        // The checks write sample puzzles and change options: never in the player's own folder.
+        engine::system::setDataRoot(engine::system::dataRoot() + "-self-check");
     }
     auto device = engine::system::defaultDevice(cli.platform, cli.simulator);
     auto& screen = engine::display::screen();

@@ -221,7 +221,7 @@ void Runtime::guard(const std::function<void()>& fn) {
     } catch (const Error& e) {
         reportUnhandled({e.what(), e.stackTrace()});
     } catch (const std::exception& e) {
-        reportUnhandled({e.what(), captureStackTrace(1)});
+        reportUnhandled({e.what(), thrownStackTrace(e)});
     } catch (...) {
         reportUnhandled({"unknown error", captureStackTrace(1)});
     }

@@ -46,6 +46,10 @@ struct MaskCache {
         if (it != masks.end() && it->second.first == bmp) return it->second.second;
         int w = bmp->width(), h = bmp->height();
         cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        if (cairo_surface_status(a8) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(a8);
+            return nullptr;
+        }
         const unsigned char* src = cairo_image_surface_get_data(bmp->surface());
         unsigned char* dst = cairo_image_surface_get_data(a8);
         int ss = cairo_image_surface_get_stride(bmp->surface()), ds = cairo_image_surface_get_stride(a8);

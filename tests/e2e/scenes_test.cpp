@@ -15,6 +15,7 @@
 #include "Overlay/dataLoading.h"
 #include "Overlay/wait.h"
 #include "Screens/splash.h"
+#include "View/Win/HintsGranted.h"
 #include "const.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -31,6 +32,7 @@ struct SceneCase {
     bool afterStart = true;   // false: the scene is part of the start and runs on a fresh root
     double shotAtMs = 1000;   // when to take the screenshot after the change was asked for
     bool blank = false;       // drawing nothing is what the scene is for
+    bool overlay = false;     // an overlay whose name lies outside "Overlay."
     Value params;
 };
 
@@ -44,6 +46,10 @@ SceneCase caseFor(const std::string& name) {
     if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
     if (name == "Screens.help")
         c.params = Value::object({{"question", "Столица Франции"}, {"questionWord", "П*р*ж"}, {"isImage", false}});
+    if (name == View::Win::HintsGranted::kSceneName) {
+        c.overlay = true;
+        c.params = Value::object({{"scanword_id", 1}, {"winReward", 5}});
+    }
     return c;
 }
 
@@ -105,21 +111,21 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
             ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == empty && h.overlay().empty(); }, 60000))
                 << "the start did not end";
             ASSERT_TRUE(LoadManager::isFinished());
-        } else if (isOverlayName(name)) {
+        } else if (isOverlayName(name) || c.overlay) {
             scene::gotoScene(empty);
             h.advance(20);
         }
         scene::Options o;
         o.params = c.params;
         const double asked = h.now();
-        if (isOverlayName(name)) {
+        if (isOverlayName(name) || c.overlay) {
             o.isModal = true;
             scene::showOverlay(name, o);
         } else {
             scene::gotoScene(name, o);
         }
         h.advance(c.shotAtMs);
-        EXPECT_EQ(isOverlayName(name) ? h.overlay() : h.currentScene(), name) << "not shown";
+        EXPECT_EQ(isOverlayName(name) || c.overlay ? h.overlay() : h.currentScene(), name) << "not shown";
         ASSERT_TRUE(scene::getScene(name)) << "not built";
         const auto png = e2e::screenshotDir() / fileNameOf(name);
         ASSERT_TRUE(h.screenshot(png.string()));

@@ -135,6 +135,19 @@ bool DevServer::start(int port) {
             return;
         }
         auto body = std::make_shared<std::string>(std::move(res.body));
+        if (res.unsized) {
+            out.set_chunked_content_provider(
+                res.contentType.c_str(), [this, body, size = res.chunkSize, delay = res.chunkDelayMs](
+                                             size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    if (offset > 0 && !pause(delay)) return false;
+                    return sink.write(body->data() + offset, std::min(size, body->size() - offset));
+                });
+            return;
+        }
         out.set_content_provider(
             body->size(), res.contentType.c_str(),
             [this, body, size = res.chunkSize, delay = res.chunkDelayMs](size_t offset, size_t length,

@@ -122,10 +122,18 @@ void onStepEnd(Entry* owner, const Value& event) {
     });
 }
 
+void armTimeout(Entry* owner);
+
 void onStepTimeout(Entry* owner) {
     State& s = state();
     s.timeoutTimer = 0;
     if (s.stopped || s.finished || owner != s.entry) return;
+    // A step holding an alert waits for the player, not for its work: its
+    // time starts again rather than stacking the time-out alert on top.
+    if (!engine::native::pendingAlerts().empty()) {
+        armTimeout(owner);
+        return;
+    }
     Entry& e = *owner;
     journal("timeout", e.moduleName);
     s.timedOut.push_back(e.moduleName);
@@ -142,6 +150,11 @@ void onStepTimeout(Entry* owner) {
         return;
     }
     onStepEnd(owner, Value());
+}
+
+void armTimeout(Entry* owner) {
+    state().timeoutTimer = engine::runtime().performWithDelay(
+        kStepTimeoutMs, [owner](const engine::TimerEvent&) { onStepTimeout(owner); });
 }
 
 void runStep() {
@@ -161,8 +174,7 @@ void runStep() {
                                   {"id", s.current},
                                   {"count", static_cast<int64_t>(s.list.size())}}));
     Composite::startLoadModule(e.moduleName);
-    s.timeoutTimer = engine::runtime().performWithDelay(kStepTimeoutMs,
-                                                        [owner](const engine::TimerEvent&) { onStepTimeout(owner); });
+    armTimeout(owner);
     // An error in init goes the way of every unhandled error; the step then
     // ends by its time-out.
     ModulePtr module = e.module;

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up step runner: the steps registered by the loading overlay run one
-// after another, each with 30 s to report its end and a 100 ms gap before the
-// next. Every step is reported to the analytics facade and the run journal, and
+// after another, each with 30 s to report its end (time spent while an alert
+// waits for the player does not count) and a 100 ms gap before the next. Every step is reported to the analytics facade and the run journal, and
 // unhandled errors raised while the steps run also go to the crash log. A
 // critical step that fails or runs out of time before its work is done stops
 // the start.

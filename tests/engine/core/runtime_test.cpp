@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <nlohmann/json.hpp>
+#include <vector>
+
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 
 using namespace engine;
+
+// Faulty code of three kinds, each in a function of its own that a trace must name.
+[[gnu::noinline]] int readsPastTheEnd(const std::vector<int>& v) { return v.at(v.size() + 3); }
+[[gnu::noinline]] int readsAMissingKey(const nlohmann::json& j) { return j.at("missing").get<int>(); }
+[[gnu::noinline]] void runsOutOfMemory() { throw std::bad_alloc(); }
 
 class RuntimeTest : public ::testing::Test {
 protected:
@@ -71,6 +80,35 @@ TEST_F(RuntimeTest, UnhandledErrorsReachListenersWithTrace) {
     EXPECT_EQ(seen.message, "boom");
     EXPECT_FALSE(seen.stackTrace.empty());
     EXPECT_TRUE(rt.unprocessedErrors().empty());
+}
+
+// A standard or library exception carries no stack of its own; the report
+// still names the code that threw it, not the loop that caught it.
+TEST_F(RuntimeTest, StandardExceptionsAreTracedWhereThrown) {
+    auto& rt = runtime();
+    UnhandledError seen;
+    rt.addUnhandledErrorListener([&](const UnhandledError& e) {
+        seen = e;
+        return true;
+    });
+    struct Case { const char* function; std::function<void()> fault; };
+    const Case cases[] = {
+        {"readsPastTheEnd", [] { readsPastTheEnd({1, 2}); }},
+        {"readsAMissingKey", [] { readsAMissingKey(nlohmann::json::object()); }},
+        {"runsOutOfMemory", [] { runsOutOfMemory(); }},
+    };
+    for (const auto& c : cases) {
+        seen = {};
+        rt.guard(c.fault);
+        EXPECT_FALSE(seen.message.empty()) << c.function;
+        EXPECT_NE(seen.stackTrace.find(c.function), std::string::npos) << seen.stackTrace;
+    }
+    // Code catching an exception itself can ask for its throw site too.
+    try {
+        readsPastTheEnd({});
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(thrownStackTrace(e).find("readsPastTheEnd"), std::string::npos);
+    }
 }
 
 TEST_F(RuntimeTest, UnhandledErrorWithoutListenerIsKept) {

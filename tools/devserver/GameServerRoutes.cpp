@@ -1,5 +1,6 @@
 #include "tools/devserver/GameServerRoutes.h"
 
+#include <cstdint>
 #include <numeric>
 
 namespace devserver {
@@ -293,6 +294,32 @@ void installGameServerRoutes(DevServer& server, std::shared_ptr<GameServerStore>
         s->settings.erase(id);
         answer(res, {{"state", "ok"}});
     });
+}
+
+std::string base64(const std::string& bytes) {
+    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+        out += abc[(v >> 18) & 63];
+        out += abc[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? abc[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? abc[v & 63] : '=';
+    }
+    return out;
+}
+
+void addDemoComments(GameServerStore& store) {
+    std::lock_guard<std::mutex> lock(store.mu);
+    auto add = [&](const std::string& id, const std::string& name, const std::string& text) {
+        store.comments[id].push_back({{"user_name", name}, {"comment", base64(text)}});
+    };
+    add("5001", "Аня", "Отличный сканворд, решила за вечер!");
+    add("5001", "Павел", "Ежевика на картинке сбила с толку, но в итоге разгадал.");
+    add("5001", "Марина", "Спасибо! Жду новых выпусков.");
+    add("5002", "Олег", "Домашний уют — самое то для воскресенья.");
 }
 
 }  // namespace devserver

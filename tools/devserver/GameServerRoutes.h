@@ -48,6 +48,13 @@ struct GameServerStore {
     int nextId = 1000;  // ids of accounts the routes make
 };
 
+// A few comments (Base64 of Cyrillic text, as players send them) on the
+// first demo puzzles, so the comments viewer has something to show.
+void addDemoComments(GameServerStore& store);
+
+// Base64 of the bytes, as the app sends a comment.
+std::string base64(const std::string& bytes);
+
 // prefix: "/game/" gives API_PATH = baseUrl() + "/game/".
 void installGameServerRoutes(DevServer& server, std::shared_ptr<GameServerStore> store,
                              const std::string& prefix = "/game/");

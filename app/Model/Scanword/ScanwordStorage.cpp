@@ -60,6 +60,10 @@ void install() { engine::runtime().service<ExitListener>(); }
 
 void setScanwordStatusOpen(int64_t id) { update("UPDATE scanword SET percent = 0 WHERE id = ?", {id}); }
 
+void setScanwordStatusOpenIfNew(int64_t id) {
+    update("UPDATE scanword SET percent = 0 WHERE id = ? AND percent IS NULL", {id});
+}
+
 // A puzzle that turns complete waits for upload, also when its last word
 // was the only one solved in this visit.
 void setScanwordStatusComplete(int64_t id) {

@@ -35,6 +35,7 @@ struct HintsFixture : ::testing::Test {
     int shows = 0;
     int playSceneShows = 0;
     int playSceneCreates = 0;
+    bool initAds = true;  // false: the ad manager stays uninitialised, as in the simulator
 
     void SetUp() override {
         engine::runtime().setExitOnUnhandled(false);
@@ -63,6 +64,7 @@ struct HintsFixture : ::testing::Test {
         probe.show = [this](const std::string&, const Value&) { ++shows; };
         probe.hide = [](const std::string&) {};
         AdManager::registerAdapter("probe", probe);
+        if (!initAds) return;
         AdManager::init([] {}, Value::object({{"plugin", "probe"}}));
         ASSERT_TRUE(AdManager::isInitialised());
     }

@@ -234,3 +234,21 @@ TEST_F(ShopTest, BackReturnsThroughTheStack) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShopWithoutAdsTest : ShopTest {
+    ShopWithoutAdsTest() { initAds = false; }
+};
+
+TEST_F(ShopWithoutAdsTest, NoInitialisedAdManagerMeansNoVideo) {
+    lastVideo(1000);
+    open();
+    tapRow();
+    ASSERT_EQ(topAlertTitle(), "Рекламная пауза");
+    engine::native::answerAlert(1);
+    EXPECT_EQ(topAlertTitle(), "Ошибка");
+    EXPECT_EQ(shows, 0);
+}
+
+}  // namespace

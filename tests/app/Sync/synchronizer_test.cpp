@@ -294,11 +294,14 @@ TEST_F(SyncTest, FullSyncStepsAndTheTimeOfTheSync) {
         res.body = "{}";
     });
     heard.clear();
+    const int64_t before = engine::runtime().epochSeconds();
     synchronizer::syncFull([&](const Value& e) { heard.push_back(e); });
     ASSERT_TRUE(drain());
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0], Value::object({{"phase", "ended"}, {"isError", false}}));
-    EXPECT_EQ(ConfigManager::getLastTimeSync(), engine::runtime().epochSeconds());
+    // The exchange takes time of its own, so the stored moment lies within it.
+    EXPECT_GE(ConfigManager::getLastTimeSync(), before);
+    EXPECT_LE(ConfigManager::getLastTimeSync(), engine::runtime().epochSeconds());
 }
 
 TEST_F(SyncTest, IdWithoutHashHasNoSteps) {

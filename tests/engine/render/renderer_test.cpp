@@ -462,3 +462,33 @@ TEST_F(RendererTest, AStillStageNeedsNoRedraw) {
         EXPECT_FALSE(gate.needsDraw());
     }
 }
+
+// A turned picture fill still covers its shape: a quarter turn puts the
+// picture's left half (white) at the top and its right half (black) at the bottom.
+TEST_F(RendererTest, PictureFillTurnsAboutTheShapesCentre) {
+    struct Case {
+        double rotation;
+        int top, bottom, left, right;  // grey levels expected near each edge
+    } cases[] = {
+        {0, -1, -1, 255, 0},
+        {90, 255, 0, -1, -1},
+        {270, 0, 255, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        auto r = newRect(nullptr, 160, 284, 120, 60);
+        r->fill.kind = Paint::Kind::Image;
+        r->fill.file = engine::system::pathForFile("mask.png", BaseDir::Temporary);
+        r->fill.rotation = c.rotation;
+        SurfacePtr s = render();
+        if (c.top >= 0) {
+            expectColor(s.get(), 160, 284 - 25, c.top, c.top, c.top, 40);
+            expectColor(s.get(), 160, 284 + 25, c.bottom, c.bottom, c.bottom, 40);
+            expectColor(s.get(), 105, 284 - 25, c.top, c.top, c.top, 40);  // the corners are covered
+        } else {
+            expectColor(s.get(), 110, 284, c.left, c.left, c.left, 40);
+            expectColor(s.get(), 210, 284, c.right, c.right, c.right, 40);
+        }
+        r->removeSelf();
+    }
+}

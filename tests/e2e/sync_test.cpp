@@ -1,8 +1,8 @@
 // A signed-in start on the demo content with the loopback playing the game
 // server; a demo puzzle opened as the feed opens it, two words typed through
 // the play presenter, back: the server holds the rows and the settings, and
-// its "ok" put the rows back in step. The feed and the grid scene are not in
-// this build yet: a stand-in feed and the recording play scene stand for them.
+// its "ok" put the rows back in step. The grid scene is not in this build yet:
+// the recording play scene stands for it (and a stand-in feed where none is built).
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "E2e.h"
+#include "Overlay/Filter.h"
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Model/Loader/LoadManager.h"
 #include "Overlay/dataLoading.h"
@@ -21,8 +22,11 @@
 #include "Screens/splash.h"
 #include "View/Win/HintsGranted.h"
 #include "const.h"
+#include "engine/net/Network.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tools/devserver/DevServer.h"
+#include "tools/devserver/GameServerRoutes.h"
 
 namespace scene = engine::scene;
 using engine::Value;
@@ -41,6 +45,7 @@ struct SceneCase {
     // A demo file copied into the documents directory under the same name
     // before the change (a picture the scene shows).
     std::string demoFileToDocuments;
+    bool gameServer = false;  // the loopback game server with its demo comments as API_PATH
 };
 
 SceneCase caseFor(const std::string& name) {
@@ -49,6 +54,13 @@ SceneCase caseFor(const std::string& name) {
     // It darkens the screen for 300 ms, then fades out by itself.
     if (name == Overlay::wait::kSceneName) c.shotAtMs = 250;
     if (name == Libs::TestLib::EmptyScene::kSceneName) c.blank = true;
+    if (name == Overlay::Filter::kSceneName || name == Overlay::Filter::kSceneNameV2)
+        c.params = engine::Value::object(
+            {{"activeFilter", "all"},
+             {"filterList", engine::Array{engine::Value("all"), engine::Value("new"), engine::Value("began"),
+                                          engine::Value("new_began"), engine::Value("ended"),
+                                          engine::Value("withoutDeleted")}},
+             {"parent", engine::Value::object()}});
     if (name == Overlay::zoomImage::kSceneName) {
         c.demoFileToDocuments = "covers/5001.png";
         c.params = Value::object({{"filename", c.demoFileToDocuments}});
@@ -62,6 +74,13 @@ SceneCase caseFor(const std::string& name) {
     if (name == View::Win::HintsGranted::kSceneName) {
         c.overlay = true;
         c.params = Value::object({{"scanword_id", 1}, {"winReward", 5}});
+    }
+    if (name == "Screens.help")
+        c.params = Value::object({{"question", "Столица Франции"}, {"questionWord", "П*р*ж"}, {"isImage", false}});
+    // Without params the viewer closes at once; it shows the puzzle's comments.
+    if (name == "Overlay.comments") {
+        c.params = Value::object({{"idScanword", 5001}});
+        c.gameServer = true;
     }
     return c;
 }
@@ -114,6 +133,14 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
         const SceneCase c = caseFor(name);
         engine::testing::Harness h;  // android device, fresh data root
         Const::resetSettings();
+        devserver::DevServer game;
+        if (c.gameServer) {
+            auto store = std::make_shared<devserver::GameServerStore>();
+            devserver::addDemoComments(*store);
+            devserver::installGameServerRoutes(game, store);
+            ASSERT_TRUE(game.start());
+            Const::API_PATH = game.baseUrl() + "/game/";
+        }
         e2e::ErrorRecorder errors;
         const std::string empty = Libs::TestLib::EmptyScene::kSceneName;
         if (c.afterStart) {
@@ -144,6 +171,8 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
         } else {
             scene::gotoScene(name, o);
         }
+        // A reply of the game server takes real time: give it some first.
+        if (c.gameServer) h.runUntil([] { return engine::net::pendingCount() == 0; }, 5000);
         h.advance(c.shotAtMs);
         EXPECT_EQ(isOverlayName(name) || c.overlay ? h.overlay() : h.currentScene(), name) << "not shown";
         ASSERT_TRUE(scene::getScene(name)) << "not built";

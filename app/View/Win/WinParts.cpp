@@ -23,12 +23,13 @@ void shading(const display::GroupPtr& parent) {
 
 Window window(const display::GroupPtr& parent) {
     const auto& m = display::screen();
-    Window w{m.contentCenterX(), m.contentCenterY(), 0.9 * m.contentWidth, 0.9 * m.contentHeight, 0, 0, 0};
+    Window w{m.contentCenterX(), m.contentCenterY(), 0.9 * m.contentWidth, 0.9 * m.contentHeight, 0, 0, 0, nullptr};
     w.top = w.cy - w.h / 2;
     w.bottom = w.cy + w.h / 2;
     w.left = w.cx - w.w / 2;
     auto r = display::newRoundedRect(parent, w.cx, w.cy, w.w, w.h, 10);
     r->fill = display::imagePaint("Images/background-win.png");
+    w.rect = r;
     return w;
 }
 

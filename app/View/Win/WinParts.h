@@ -12,6 +12,7 @@ namespace View::Win::parts {
 
 struct Window {
     double cx, cy, w, h, top, bottom, left;
+    engine::display::Ptr rect;
 };
 
 // The shading over the whole screen; it keeps touches from the play screen.

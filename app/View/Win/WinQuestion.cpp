@@ -25,6 +25,7 @@ class QuestionScene : public scene::Scene, public SelectQuestion::IView {
 public:
     std::weak_ptr<QuestionScene> self;
     std::shared_ptr<widget::ScrollView> scroll;
+    display::Ptr windowRect;
     display::Ptr next;  // the inactive look, then the active button
     std::optional<std::string> selected;
     double nextX = 0, nextY = 0;
@@ -37,6 +38,7 @@ public:
     void createWindow(const Value& heading) override {
         parts::shading(view);
         const auto win = parts::window(view);
+        windowRect = win.rect;
         const double cx = win.cx;
         const double cupH = 0.25 * win.h;
         parts::cupWithRays(view, cx, win.cy + 0.35 * win.h + 5, cupH);
@@ -168,6 +170,11 @@ public:
     }
 
     std::optional<std::string> getSelectedWord() override { return selected; }
+
+    // The window's fill becomes another picture of the resources.
+    void fillBackground(const std::string& filename) {
+        if (windowRect) windowRect->fill = display::imagePaint(filename);
+    }
 };
 
 std::weak_ptr<QuestionScene>& current() {

@@ -147,3 +147,127 @@ void solveInList(const std::string& folder, bool physical) {
 TEST(ListToTheEnd, ADemoPuzzleSolvedInTheListByTouches) { solveInList("1001/5002/", false); }
 
 TEST(ListToTheEnd, ADemoPuzzleSolvedInTheListByTheComputersKeyboard) { solveInList("1001/5003/", true); }
+
+// Typing that stays reliable in the list, with the real presenter, judged by
+// the letters that land in the puzzle.
+TEST(ListTyping, ReliabilityWithTheRealPresenter) {
+    devserver::DevServer content(e2e::contentDir().string());
+    ASSERT_TRUE(content.start());
+    engine::testing::Harness h;
+    Const::resetSettings();
+    Const::SERVER_PATH = content.baseUrl() + "/scanword/4/";
+    e2e::registerAppScenes();
+    registerFeedStandIn();
+    app::main();
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
+    h.advance(1500);
+    app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
+        Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+        if (row.isObject() && !row.asObject().empty()) return row;
+        return std::nullopt;
+    };
+    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
+    ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+    const std::string folder = "1001/5001/";
+    const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+    ASSERT_TRUE(row.isObject());
+    scene::Options o;
+    o.params = Value::object({{"scanword_id", row.get("id").asInt()}, {"pathToScanword", folder}});
+    scene::gotoScene(SQL::kSceneName, o);
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == SQL::kSceneName && h.overlay().empty(); }, 5000));
+    auto list = SQL::current();
+    auto* grid = P::gridManager()->getGridData();
+    // The first clue with three open letters in a row.
+    app::model::Question* q = nullptr;
+    for (auto* c : grid->getQuestionsList()) {
+        int open = 0;
+        for (auto* l : c->getLettersCells()) open += !l->isLock();
+        if (open == c->getCountLetters() && open >= 3) {
+            q = c;
+            break;
+        }
+    }
+    ASSERT_TRUE(q);
+    auto boxOf = [&](int i) {
+        auto* l = q->getLetterCellByIndex(i);
+        for (const auto& b : list->entryAt(l->getX(), l->getY())->boxes)
+            if (b->getQuestionData() == q) return b;
+        return std::shared_ptr<View::Scanword::QuestionsList::LetterQuestionsList>();
+    };
+    auto keyAt = [&](const std::string& letter) {
+        auto b = keyLabelled(letter)->contentBounds();
+        return std::pair{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    };
+    auto typed = [&] {
+        std::string s;
+        for (auto* l : q->getLettersCells()) s += l->getUserChar().empty() ? "." : l->getUserChar();
+        return s;
+    };
+    // Empties the clue with the delete key and puts the cursor on its first box.
+    auto start = [&] {
+        for (int i = q->getCountLetters(); i >= 1; --i) {
+            h.tap(boxOf(1)->getView());
+            h.advance(50);
+            if (q->getLetterCellByIndex(1)->getUserChar().empty()) break;
+            auto [dx, dy] = [&] {
+                auto b = keyboard()->findKey(onScreenKeyboard::DELETE)->group->contentBounds();
+                return std::pair{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+            }();
+            for (int k = 0; k < q->getCountLetters(); ++k) {
+                h.touch("began", dx, dy);
+                h.touch("ended", dx, dy);
+            }
+        }
+        engine::widget::ScrollToOptions so;
+        so.y = -(boxOf(1)->getOriginalY() - 30);
+        so.time = 0;
+        list->list->scrollToPosition(so);
+        h.advance(20);
+        h.tap(boxOf(1)->getView());
+        h.advance(150);
+    };
+    const std::string a = q->getLetterCellByIndex(1)->getRightChar(), b = q->getLetterCellByIndex(2)->getRightChar(),
+                      c = q->getLetterCellByIndex(3)->getRightChar();
+    std::string rest(static_cast<size_t>(q->getCountLetters() - 3), '.');
+
+    start();
+    {
+        SCOPED_TRACE("two overlapping fingers");
+        auto [ax, ay] = keyAt(a);
+        auto [bx, by] = keyAt(b);
+        h.touch("began", ax, ay, 1);
+        h.touch("began", bx, by, 2);
+        h.touch("ended", ax, ay, 1);
+        h.touch("ended", bx, by, 2);
+        h.advance(50);
+        EXPECT_EQ(typed(), a + b + "." + rest);
+    }
+    start();
+    {
+        SCOPED_TRACE("three fingers, a cancelled one and a release off the key");
+        auto [ax, ay] = keyAt(a);
+        auto [bx, by] = keyAt(b);
+        auto [cx, cy] = keyAt(c);
+        h.touch("began", ax, ay, 1);
+        h.touch("began", bx, by, 2);
+        h.touch("began", cx, cy, 3);
+        h.touch("ended", ax, ay, 1);
+        h.touch("moved", bx, by - 200, 2);
+        h.touch("ended", bx, by - 200, 2);
+        h.touch("cancelled", cx, cy, 3);
+        h.advance(50);
+        EXPECT_EQ(typed(), a + b + "." + rest);
+    }
+    start();
+    {
+        SCOPED_TRACE("taps 30 ms apart");
+        for (const auto& k : {a, b, c}) {
+            auto [x, y] = keyAt(k);
+            h.touch("began", x, y);
+            h.advance(15);
+            h.touch("ended", x, y);
+            h.advance(15);
+        }
+        EXPECT_EQ(typed(), a + b + c + rest);
+    }
+}

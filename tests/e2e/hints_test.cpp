@@ -33,10 +33,9 @@ namespace {
 
 constexpr const char* kPlay = "View.Scanword.SceneGrid";
 
-// Until the play screen lands: a scene under its name whose hint key, with no
-// hints left, shows the dialog as the play scenes do.
+// A scene under the play scene's name, with no puzzle behind it, whose hint key
+// with no hints left shows the dialog as the play scenes do.
 void registerPlayStandIn() {
-    if (scene::isRegistered(kPlay) && !e2e::standIns().count(kPlay)) return;
     scene::Handlers h;
     h.create = [](scene::Scene& self, const scene::SceneEvent&) {
         engine::display::newRect(self.view, 160, 284, 320, 569)->setFillColor(0.85, 0.92, 0.97);
@@ -84,7 +83,11 @@ struct HintsEndToEnd : ::testing::Test {
         ASSERT_TRUE(LoadManager::isFinished());
         h->advance(1000);
     }
-    void TearDown() override { h.reset(); }
+    void TearDown() override {
+        h.reset();
+        e2e::standIns().erase(kPlay);
+        e2e::registerAppScenes();  // the real play scene for what runs next
+    }
 
     void shot(const std::string& name) { ASSERT_TRUE(h->screenshot((e2e::screenshotDir() / (name + ".png")).string())); }
     std::string countdownOf(const std::shared_ptr<View::Shop::Views::RevardVideoView>& row) {

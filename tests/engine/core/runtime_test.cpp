@@ -143,13 +143,14 @@ TEST(ValueTest, JsonRoundTripAndAccess) {
 // A listener that an earlier one of the same dispatch removes must not be
 // called later in that dispatch, for every kind of listener the loop calls.
 TEST_F(RuntimeTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
+    // Each case resets the runtime: reach it afresh, never through a reference kept from before.
     struct Case {
         const char* kind;
         std::function<void(std::vector<std::string>&)> run;
     };
     const Case cases[] = {
         {"key",
-         [](std::vector<std::string>& log) {
+         [&](std::vector<std::string>& log) {
              int later = 0;
              // Keys go to the newest listener first: the one added last removes the older one.
              later = runtime().addKeyListener([&](const KeyEvent&) {
@@ -164,7 +165,7 @@ TEST_F(RuntimeTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
              runtime().dispatchKey({"a", "down", "a"});
          }},
         {"system",
-         [](std::vector<std::string>& log) {
+         [&](std::vector<std::string>& log) {
              int later = 0;
              runtime().addSystemListener([&](const SystemEvent&) {
                  log.push_back("remover");
@@ -174,7 +175,7 @@ TEST_F(RuntimeTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
              runtime().dispatchSystem("applicationSuspend");
          }},
         {"enterFrame",
-         [](std::vector<std::string>& log) {
+         [&](std::vector<std::string>& log) {
              static int keyA, keyB;
              runtime().addEnterFrame(&keyA, [&](double) {
                  log.push_back("remover");

@@ -6,6 +6,7 @@
 #include "Overlay/Filter.h"
 #include "Screens/home.h"
 #include "Overlay/comments.h"
+#include "Overlay/deleteAccount.h"
 #include "Overlay/deleteScanwords.h"
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
@@ -48,6 +49,7 @@ void registerScenes() {
     View::Win::WinQuestion::registerScene();
     View::Win::ProposeQuestion::registerScene();
     Overlay::deleteScanwords::registerScene();
+    Overlay::deleteAccount::registerScene();
     Overlay::comments::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
     Overlay::askVK::registerScene();

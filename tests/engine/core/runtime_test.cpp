@@ -143,7 +143,10 @@ TEST(ValueTest, JsonRoundTripAndAccess) {
 // A listener that an earlier one of the same dispatch removes must not be
 // called later in that dispatch, for every kind of listener the loop calls.
 TEST_F(RuntimeTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
-    auto& rt = runtime();
+    // Each case runs on a fresh runtime: take it at the call, never across a reset.
+    struct Rt {
+        Runtime* operator->() const { return &runtime(); }
+    } rt;
     struct Case {
         const char* kind;
         std::function<void(std::vector<std::string>&)> run;
@@ -153,37 +156,37 @@ TEST_F(RuntimeTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
          [&](std::vector<std::string>& log) {
              int later = 0;
              // Keys go to the newest listener first: the one added last removes the older one.
-             later = rt.addKeyListener([&](const KeyEvent&) {
+             later = rt->addKeyListener([&](const KeyEvent&) {
                  log.push_back("removed one");
                  return false;
              });
-             rt.addKeyListener([&](const KeyEvent&) {
+             rt->addKeyListener([&](const KeyEvent&) {
                  log.push_back("remover");
-                 rt.removeKeyListener(later);
+                 rt->removeKeyListener(later);
                  return false;
              });
-             rt.dispatchKey({"a", "down", "a"});
+             rt->dispatchKey({"a", "down", "a"});
          }},
         {"system",
          [&](std::vector<std::string>& log) {
              int later = 0;
-             rt.addSystemListener([&](const SystemEvent&) {
+             rt->addSystemListener([&](const SystemEvent&) {
                  log.push_back("remover");
-                 rt.removeSystemListener(later);
+                 rt->removeSystemListener(later);
              });
-             later = rt.addSystemListener([&](const SystemEvent&) { log.push_back("removed one"); });
-             rt.dispatchSystem("applicationSuspend");
+             later = rt->addSystemListener([&](const SystemEvent&) { log.push_back("removed one"); });
+             rt->dispatchSystem("applicationSuspend");
          }},
         {"enterFrame",
          [&](std::vector<std::string>& log) {
              static int keyA, keyB;
-             rt.addEnterFrame(&keyA, [&](double) {
+             rt->addEnterFrame(&keyA, [&](double) {
                  log.push_back("remover");
-                 rt.removeEnterFrame(&keyB);
+                 rt->removeEnterFrame(&keyB);
              });
-             rt.addEnterFrame(&keyB, [&](double) { log.push_back("removed one"); });
-             rt.runFrame();
-             rt.runFrame();
+             rt->addEnterFrame(&keyB, [&](double) { log.push_back("removed one"); });
+             rt->runFrame();
+             rt->runFrame();
          }},
     };
     for (const auto& c : cases) {

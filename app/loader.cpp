@@ -9,6 +9,7 @@
 #include "Libs/Crashlogs/v2/CrashLog.h"
 #include "Libs/FileSystem.h"
 #include "Model/Scanword/ScanwordStorage.h"
+#include "Model/ScanwordList/Filters.h"
 #include "Model/Settings/ConfigManager.h"
 #include "SQLiteHelper.h"
 #include "const.h"
@@ -163,6 +164,8 @@ Opened openCatalog() {
     }
     addLocalColumns(db);
     fillLocalDefaults(db);
+    // The feed pages by percent then id; the merge copies tables, not indexes.
+    Model::ScanwordList::ensureIndexes();
     return Opened::Open;
 }
 

@@ -167,9 +167,7 @@ int main(int argc, char** argv) {
         }
         Overlay::dataLoading::setEndScene(cli.scene, cli.params);
     }
-    // The dialogs and text fields are drawn on the stage, so a screenshot shows
-    // what the window shows; a headless run also prints each alert.
-    engine::widget::installNativeViews();
+    // A headless run has no dialog on screen to look at: it prints each alert.
     if (cli.headless) engine::native::setAlertEcho(true);
     app::main(engine::Value(), cli.selfCheck);
 

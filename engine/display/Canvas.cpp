@@ -92,7 +92,8 @@ struct Hasher {
     }
     Hasher& operator<<(const Color& c) { return *this << c.r << c.g << c.b << c.a; }
     Hasher& operator<<(const Paint& p) {
-        *this << static_cast<int>(p.kind) << p.color << p.file << p.sheet.get() << p.frame << p.color2 << p.direction;
+        *this << static_cast<int>(p.kind) << p.color << p.file << p.sheet.get() << p.frame << p.color2 << p.direction
+              << p.rotation;
         return *this;
     }
 };
@@ -126,6 +127,8 @@ void hashContent(Hasher& h, const DisplayObject& obj, bool* cacheable) {
         case K::Group:
         case K::Container: {
             auto& g = static_cast<const Group&>(obj);
+            h << g.anchorChildren << g.anchorBounds.has_value();
+            if (g.anchorBounds) h << g.anchorBounds->xMin << g.anchorBounds->yMin << g.anchorBounds->xMax << g.anchorBounds->yMax;
             h << g.children().size();
             for (const auto& c : g.children()) hashObject(h, *c, cacheable);
             break;

@@ -516,6 +516,22 @@ void removeHidden(bool shouldRecycle) {
     manager().submit({Manager::Request::RemoveHidden, "", Options{}, shouldRecycle});
 }
 
+namespace {
+struct Variables {
+    engine::Object values;
+};
+}  // namespace
+
+void setVariable(const std::string& name, const Value& value) {
+    runtime().service<Variables>().values[name] = value;
+}
+
+const Value& getVariable(const std::string& name) {
+    const auto& values = runtime().service<Variables>().values;
+    auto it = values.find(name);
+    return it == values.end() ? engine::nullValue() : it->second;
+}
+
 std::string getSceneName(const std::string& which) {
     auto& m = manager();
     if (which == "current") return m.current;

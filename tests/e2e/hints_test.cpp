@@ -132,11 +132,15 @@ TEST_F(HintsEndToEnd, DialogAndHintsScreenGrantOneHintPerVideo) {
     // Ten seconds on, with the hint used, the dialog counts down.
     ConfigManager::useHint();
     ConfigManager::save();
-    h->advance(10000 - 400);
+    // The start on the loopback server takes a varying time, so the grant falls
+    // anywhere within its second: open at the start of the tenth second after it.
+    const int64_t grantedAt = hints.get("unixtime").asInt();
+    while (engine::runtime().epochSeconds() < grantedAt + 10) h->advance(10);
     pressHintKey();
-    h->advance(400);
+    h->advance(50);
     ASSERT_EQ(h->overlay(), Overlay::quickBuy::kSceneName);
     EXPECT_EQ(countdownOf(Overlay::quickBuy::videoRow()), "04:50");
+    h->advance(350);
     shot("quickBuy-countdown");
     ASSERT_TRUE(h->tapText("НЕТ"));
     h->advance(600);

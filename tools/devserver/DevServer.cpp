@@ -115,14 +115,14 @@ bool DevServer::start(int port) {
         stopping_ = false;
     }
     auto server = std::make_unique<httplib::Server>();
-    httplib::Server::Handler h = [this](const httplib::Request& hr, httplib::Response& out) {
+    auto serve = [this](const httplib::Request& hr, const std::string& received, httplib::Response& out) {
         DevRequest req;
         req.method = hr.method;
         req.target = hr.target;
         req.path = hr.path;
         for (auto& [k, v] : hr.headers)
             if (!isPseudoHeader(k)) req.headers.emplace_back(k, v);
-        req.body = hr.body;
+        req.body = received;
         size_t q = hr.target.find('?');
         if (q != std::string::npos) req.query = parseFields(hr.target.substr(q + 1));
         DevResponse res;
@@ -157,10 +157,24 @@ bool DevServer::start(int port) {
                 return sink.write(body->data() + offset, n);
             });
     };
+    httplib::Server::Handler h = [serve](const httplib::Request& hr, httplib::Response& out) {
+        serve(hr, hr.body, out);
+    };
+    // Bodies are read through a content reader: the library refuses form
+    // bodies above 8 KB otherwise, and a sync uploads megabytes of rows.
+    httplib::Server::HandlerWithContentReader withBody =
+        [serve](const httplib::Request& hr, httplib::Response& out, const httplib::ContentReader& read) {
+            std::string body;
+            read([&](const char* data, size_t n) {
+                body.append(data, n);
+                return true;
+            });
+            serve(hr, body, out);
+        };
     server->Get(".*", h);
-    server->Post(".*", h);
-    server->Put(".*", h);
-    server->Patch(".*", h);
+    server->Post(".*", withBody);
+    server->Put(".*", withBody);
+    server->Patch(".*", withBody);
     server->Delete(".*", h);
     server->Options(".*", h);
     int bound = 0;

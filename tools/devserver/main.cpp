@@ -36,7 +36,9 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 
     devserver::DevServer server(root);
-    devserver::installGameServerRoutes(server, std::make_shared<devserver::GameServerStore>());
+    auto game = std::make_shared<devserver::GameServerStore>();
+    devserver::addDemoComments(*game);  // on puzzles 5001 and 5002
+    devserver::installGameServerRoutes(server, game);
     devserver::installBackendRoutes(server, std::make_shared<devserver::BackendStore>());
     // Promo codes at baseUrl()/promo: TARVEL5, TARVEL1 and ПОДАРОК, each once.
     devserver::installPromoRoutes(server, devserver::demoPromoStore(promoCode));

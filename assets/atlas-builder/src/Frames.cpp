@@ -364,14 +364,23 @@ std::map<std::string, Painter> build() {
     // Feed.
     m["Feed/button-delete"] = [](cairo_t* cr, double w, double h) { closeDisc(cr, w, h, red); };
     m["Feed/countdown-timer"] = [](cairo_t* cr, double w, double h) {
-        rrect(cr, 4, 4, w - 8, h - 8, 18);
-        color(cr, Rgb{0, 0, 0, 0.55});
+        // A plain dark face: the tile writes the countdown's numbers on it.
+        // Its top tenth stays clear for the title of the square tile above it.
+        const double top = h * 0.1;
+        rrect(cr, 4, top, w - 8, h - top - 4, 18);
+        color(cr, tealDark.withAlpha(0.92));
         cairo_fill(cr);
-        iconClock(cr, w / 2, h * 0.42, h * 0.62, white, amber, ink);
-        text(cr, "Скоро", h * 0.15, true, white, w / 2, h * 0.84);
+        rrect(cr, 10, top + 6, w - 20, h - top - 16, 14);
+        cairo_set_line_width(cr, 4);
+        color(cr, amber);
+        cairo_stroke(cr);
     };
     m["Feed/cover-default"] = [](cairo_t* cr, double w, double h) { cover(cr, w, h, false); };
-    m["Feed/cover-timer"] = [](cairo_t* cr, double w, double h) { cover(cr, w, h, true); };
+    m["Feed/cover-timer"] = [](cairo_t* cr, double w, double h) {
+        // Light, so the red title and the face stand out.
+        cairo_rectangle(cr, 0, 0, w, h);
+        fillVertical(cr, 0, h, Rgb{1, 1, 1}, Rgb{0.88, 0.93, 0.94});
+    };
     m["Feed/favorite-began"] = [](cairo_t* cr, double w, double h) { ribbon(cr, w, h, amber); };
     m["Feed/favorite-completed"] = [](cairo_t* cr, double w, double h) {
         ribbon(cr, w, h, green);

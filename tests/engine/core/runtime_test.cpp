@@ -143,10 +143,7 @@ TEST(ValueTest, JsonRoundTripAndAccess) {
 // A listener that an earlier one of the same dispatch removes must not be
 // called later in that dispatch, for every kind of listener the loop calls.
 TEST_F(RuntimeTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
-    // Each case runs on a fresh runtime: take it at the call, never across a reset.
-    struct Rt {
-        Runtime* operator->() const { return &runtime(); }
-    } rt;
+    // Each case resets the runtime: reach it afresh, never through a reference kept from before.
     struct Case {
         const char* kind;
         std::function<void(std::vector<std::string>&)> run;
@@ -156,37 +153,37 @@ TEST_F(RuntimeTest, AListenerRemovedDuringADispatchIsNotCalledInIt) {
          [&](std::vector<std::string>& log) {
              int later = 0;
              // Keys go to the newest listener first: the one added last removes the older one.
-             later = rt->addKeyListener([&](const KeyEvent&) {
+             later = runtime().addKeyListener([&](const KeyEvent&) {
                  log.push_back("removed one");
                  return false;
              });
-             rt->addKeyListener([&](const KeyEvent&) {
+             runtime().addKeyListener([&](const KeyEvent&) {
                  log.push_back("remover");
-                 rt->removeKeyListener(later);
+                 runtime().removeKeyListener(later);
                  return false;
              });
-             rt->dispatchKey({"a", "down", "a"});
+             runtime().dispatchKey({"a", "down", "a"});
          }},
         {"system",
          [&](std::vector<std::string>& log) {
              int later = 0;
-             rt->addSystemListener([&](const SystemEvent&) {
+             runtime().addSystemListener([&](const SystemEvent&) {
                  log.push_back("remover");
-                 rt->removeSystemListener(later);
+                 runtime().removeSystemListener(later);
              });
-             later = rt->addSystemListener([&](const SystemEvent&) { log.push_back("removed one"); });
-             rt->dispatchSystem("applicationSuspend");
+             later = runtime().addSystemListener([&](const SystemEvent&) { log.push_back("removed one"); });
+             runtime().dispatchSystem("applicationSuspend");
          }},
         {"enterFrame",
          [&](std::vector<std::string>& log) {
              static int keyA, keyB;
-             rt->addEnterFrame(&keyA, [&](double) {
+             runtime().addEnterFrame(&keyA, [&](double) {
                  log.push_back("remover");
-                 rt->removeEnterFrame(&keyB);
+                 runtime().removeEnterFrame(&keyB);
              });
-             rt->addEnterFrame(&keyB, [&](double) { log.push_back("removed one"); });
-             rt->runFrame();
-             rt->runFrame();
+             runtime().addEnterFrame(&keyB, [&](double) { log.push_back("removed one"); });
+             runtime().runFrame();
+             runtime().runFrame();
          }},
     };
     for (const auto& c : cases) {

@@ -36,9 +36,10 @@ namespace {
 int gridCreates = 0;
 Value gridParams;
 
+// The feed's side of opening a puzzle: a scene under the grid's name that keeps
+// the params it was opened with (the real grid scene has its own tests).
 void registerGridStandIn() {
     const std::string grid = HomePresenter::kGridScene;
-    if (scene::isRegistered(grid) && !e2e::standIns().count(grid)) return;
     scene::Handlers h;
     h.create = [](scene::Scene& self, const scene::SceneEvent& e) {
         ++gridCreates;

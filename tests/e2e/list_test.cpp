@@ -78,6 +78,7 @@ void solveInList(const std::string& folder, bool physical) {
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject()) << folder << " not in the served catalogue";
     ConfigManager::addHints(3 - ConfigManager::getHints());
+    ConfigManager::setSuggestion(0);  // the word-suggestion window past half the words has its own test
     ConfigManager::save();
 
     scene::Options o;
@@ -111,7 +112,7 @@ void solveInList(const std::string& folder, bool physical) {
             h.advance(20);
             ASSERT_TRUE(h.tap(box->getView())) << q->getQuestionTextLine();
             h.advance(120);
-            ASSERT_EQ(keyboard()->getStatus(), "show");
+            ASSERT_EQ(keyboard()->getStatus(), "show") << "overlay: " << h.overlay() << " clue: " << q->getQuestionTextLine();
             if (physical) {
                 ASSERT_TRUE(h.pressKey(engine::data::utf8::lower(letter->getRightChar()),
                                        engine::data::utf8::lower(letter->getRightChar())));

@@ -95,7 +95,8 @@ TEST(PlayOverlays, ZoomOnAPictureClueAndOneSuggestionPastHalfTheWords) {
     ASSERT_EQ(h.overlay(), Overlay::zoomImage::kSceneName);
     auto shown = h.find([](const engine::display::DisplayObject& d) {
         auto* img = dynamic_cast<const engine::display::ImageObject*>(&d);
-        return img && img->hasPixels();
+        // The puzzle's picture, not another screen's sheet (the feed's side menu lies on top).
+        return img && img->hasPixels() && img->path().find("/Documents/") != std::string::npos;
     });
     ASSERT_TRUE(shown) << "the picture is shown";
     EXPECT_NEAR(std::max(shown->contentWidth(), shown->contentHeight()), 0.9 * 320, 1);

@@ -236,7 +236,6 @@ private:
         if (!shared().slidemenu) return;
         Slidemenu::setIsSlideMenu(on);
         if (auto c = Slidemenu::container()) c->isVisible = on;
-        if (auto t = Slidemenu::touchRect()) t->isVisible = on;
     }
 
     std::shared_ptr<ActionBar> bar_;

@@ -133,6 +133,11 @@ TEST(PlayOverlays, ZoomOnAPictureClueAndOneSuggestionPastHalfTheWords) {
         }
     }
     ASSERT_EQ(opened, 1) << "of " << total << " words";
+    // The presenter asked its view to hide the keyboard; the stand-in view only
+    // records it, so the keyboard is hidden here as the play scene would.
+    ASSERT_FALSE(view->matching("hideKeyboard").empty());
+    keyboard()->hide();
+    h.advance(400);
     EXPECT_TRUE(h.screenshot((e2e::screenshotDir() / "play-word-suggestion.png").string()));
     auto box = Overlay::wordSuggestion::textBox();
     ASSERT_TRUE(box);
@@ -150,8 +155,7 @@ TEST(PlayOverlays, ZoomOnAPictureClueAndOneSuggestionPastHalfTheWords) {
         ASSERT_EQ(game->suggestions.size(), 1u);
         EXPECT_EQ(game->suggestions[0]["question"], "вода & огонь = пар");
     }
-    // The presenter hid the keyboard for the window; the next cell tap shows it again.
-    EXPECT_FALSE(view->matching("hideKeyboard").empty());
+    // The next cell tap shows the keyboard again.
     const size_t shows = view->matching("showKeyboard").size();
     const app::model::Question* next = nullptr;
     for (const auto* q : clues)

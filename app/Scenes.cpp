@@ -19,6 +19,7 @@
 #include "Screens/settings.h"
 #include "Screens/shop.h"
 #include "View/Scanword/SceneQuestionsList.h"
+#include "View/Scanword/SceneGrid.h"
 #include "View/Win/HintsGranted.h"
 #include "View/Win/ProposeQuestion.h"
 #include "View/Win/WinMarkAndComment.h"
@@ -37,6 +38,7 @@ void registerScenes() {
     Overlay::quickBuy::registerScene();
     Overlay::promocode::registerScene();
     Overlay::promotionalCode::registerScene();
+    View::Scanword::SceneGrid::registerScene();
     View::Win::HintsGranted::registerScene();
     Overlay::wheelFortuneOverlay::registerScene();
     Overlay::wheelFortuneOverlayV2::registerScene();

@@ -34,7 +34,7 @@ std::pair<engine::Value, std::string> getMessage(const std::string& network, con
                     link("HELP_WHATSAPP_URL"),
                 plain};
     }
-    return {plain + "Zadezavuz: " + link("STORE_URL"), plain};
+    return {plain + "Zadezavuz: " + link("STORE_LINK"), plain};
 }
 
 }  // namespace PostSocial::CreatorMessage

@@ -72,7 +72,7 @@ void load(const std::string& kind, Listener listener, const Value& socialId) {
         std::string base = Const::setting("FB_GRAPH_PATH").asText();
         if (!isWebAddress(base)) return;
         std::string file = getFileName("fb", id);
-        fetch(base + "/" + id + "/picture?type=large", file, listener, [file](const net::NetworkEvent& e) {
+        fetch(base + id + "/picture?type=large", file, listener, [file](const net::NetworkEvent& e) {
             if (e.isError || e.status < 200 || e.status >= 300) return;
             // Decoded once off screen, so the picture is ready when a screen shows it.
             auto image = engine::display::tryNewImage(nullptr, file, BaseDir::Temporary);

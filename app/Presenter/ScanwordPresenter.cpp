@@ -33,6 +33,8 @@
 #include "engine/system/Paths.h"
 #include "func.h"
 #include "synchronizer.h"
+#include "Libs/ShareContent.h"
+#include "PostSocial/CreatorMessage.h"
 
 namespace ScanwordPresenter {
 
@@ -61,12 +63,13 @@ Variables defaultVariables() {
         Toast::show(message, {duration, gravity});
     };
     v.share = [](const Value& request) {
-        engine::native::ShareRequest r;
-        r.service = "share";
-        r.message = request.get("message").asText();
+        ShareContent::Options o;
+        o.message = request.get("message").asText();
         for (const auto& img : request.get("image").asArray())
-            r.images.push_back({img.get("filename").asText(), img.get("baseDir").asText(), "image/png"});
-        if (engine::native::canShowSharePopup(r.service)) engine::native::showSharePopup(std::move(r));
+            o.image.push_back({img.get("filename").asText(), img.get("baseDir").asText() == "Temporary"
+                                                                 ? engine::system::BaseDir::Temporary
+                                                                 : engine::system::BaseDir::Documents});
+        ShareContent::share(o);
     };
     v.sendNotSyncScanwordsToServer = [] { synchronizer::sendNotSyncScanwordsToServer(); };
     v.syncSettings = [] { synchronizer::syncSettings(); };
@@ -454,8 +457,21 @@ bool folderIsConfined() {
     return engine::system::confineFolder(engine::system::baseDirPath(s.baseDir), s.pathToScanword).has_value();
 }
 
+// The saved-progress loader finds a folder's catalogue row through a hook the
+// app wires at start-up; until something has, the puzzle storage answers.
+void ensureRowLookup() {
+    auto& hook = app::model::SaveManager::rowByPath();
+    if (hook) return;
+    hook = [](const std::string& folder) -> std::optional<Value> {
+        Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+        if (row.isObject() && !row.asObject().empty()) return row;
+        return std::nullopt;
+    };
+}
+
 void createScanword() {
     auto& s = state();
+    ensureRowLookup();
     const std::string type(Const::SCANWORD_TYPE);
     s.isLoadFailed = true;  // until the saved progress is applied
 
@@ -844,10 +860,9 @@ bool onTouchRequestHelp(const engine::display::TouchEvent& event) {
                                                     {"baseDir", "Documents"}})})}}));
     } else {
         // The no-network help request: clue, pattern of the open letters, store link.
-        const Value link = Const::setting("STORE_LINK");
-        const std::string message = q->getQuestionTextLine() + " - это?\nСлово: " + q->getAnswerTextEncrypted() +
-                                    "\nZadezavuz: " + link.asText();
-        s.vars.share(Value::object({{"message", message}}));
+        const auto message = PostSocial::CreatorMessage::getMessage("", q->getQuestionTextLine(),
+                                                                    q->getAnswerTextEncrypted());
+        s.vars.share(Value::object({{"message", message.first}}));
     }
     if (auto v = view()) v->hideKeyboard();
     return true;

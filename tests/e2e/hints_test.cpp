@@ -33,10 +33,9 @@ namespace {
 
 constexpr const char* kPlay = "View.Scanword.SceneGrid";
 
-// Until the play screen lands: a scene under its name whose hint key, with no
-// hints left, shows the dialog as the play scenes do.
+// A scene under the play scene's name, with no puzzle behind it, whose hint key
+// with no hints left shows the dialog as the play scenes do.
 void registerPlayStandIn() {
-    if (scene::isRegistered(kPlay) && !e2e::standIns().count(kPlay)) return;
     scene::Handlers h;
     h.create = [](scene::Scene& self, const scene::SceneEvent&) {
         engine::display::newRect(self.view, 160, 284, 320, 569)->setFillColor(0.85, 0.92, 0.97);
@@ -84,7 +83,11 @@ struct HintsEndToEnd : ::testing::Test {
         ASSERT_TRUE(LoadManager::isFinished());
         h->advance(1000);
     }
-    void TearDown() override { h.reset(); }
+    void TearDown() override {
+        h.reset();
+        e2e::standIns().erase(kPlay);
+        e2e::registerAppScenes();  // the real play scene for what runs next
+    }
 
     void shot(const std::string& name) { ASSERT_TRUE(h->screenshot((e2e::screenshotDir() / (name + ".png")).string())); }
     std::string countdownOf(const std::shared_ptr<View::Shop::Views::RevardVideoView>& row) {
@@ -129,11 +132,15 @@ TEST_F(HintsEndToEnd, DialogAndHintsScreenGrantOneHintPerVideo) {
     // Ten seconds on, with the hint used, the dialog counts down.
     ConfigManager::useHint();
     ConfigManager::save();
-    h->advance(10000 - 400);
+    // The start on the loopback server takes a varying time, so the grant falls
+    // anywhere within its second: open at the start of the tenth second after it.
+    const int64_t grantedAt = hints.get("unixtime").asInt();
+    while (engine::runtime().epochSeconds() < grantedAt + 10) h->advance(10);
     pressHintKey();
-    h->advance(400);
+    h->advance(50);
     ASSERT_EQ(h->overlay(), Overlay::quickBuy::kSceneName);
     EXPECT_EQ(countdownOf(Overlay::quickBuy::videoRow()), "04:50");
+    h->advance(350);
     shot("quickBuy-countdown");
     ASSERT_TRUE(h->tapText("НЕТ"));
     h->advance(600);

@@ -12,6 +12,7 @@
 #include "Model/Settings/ConfigManager.h"
 #include "Overlay/dataLoading.h"
 #include "Presenter/ScanwordPresenter.h"
+#include "View/Scanword/SceneGrid.h"
 #include "app/Presenter/PlayFixture.h"
 #include "backEvent.h"
 #include "const.h"
@@ -231,5 +232,71 @@ TEST(PlayToTheEnd, ADemoPuzzleFromTheFeedToTheWinAndBack) {
     EXPECT_TRUE(engine::native::pendingAlerts().empty());
     EXPECT_EQ(errors.joined(), "");
     app::model::SaveManager::rowByPath() = {};
+    content.stop();
+    // The real grid scene again for whatever runs next in this process (the
+    // list scene is not built yet: its stand-in stays one).
+    e2e::standIns().erase(P::kSceneGrid);
+    e2e::registerAppScenes();
+}
+
+TEST(PlayToTheEnd, TheRealGridSceneOverTheServedDemo) {
+    devserver::DevServer content(e2e::contentDir().string());
+    ASSERT_TRUE(content.start());
+    engine::testing::Harness h;
+    Const::resetSettings();
+    Const::SERVER_PATH = content.baseUrl() + "/scanword/4/";
+    e2e::registerAppScenes();
+    registerStandIns();
+    e2e::standIns().erase(P::kSceneGrid);
+    e2e::registerAppScenes();  // the real grid scene, the feed stand-in kept
+    e2e::ErrorRecorder errors;
+
+    app::main();
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
+    h.advance(1500);
+    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
+    ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+    func::showOverlay(Value([](const engine::Array&) {
+        scene::Options o;
+        o.params = Value::object({{"scanword_id", 5001}, {"pathToScanword", "1001/5001/"}});
+        scene::gotoScene(P::kSceneGrid, o);
+        return Value();
+    }));
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == P::kSceneGrid && h.overlay().empty(); }, 5000));
+    auto parts = View::Scanword::SceneGrid::parts();
+    ASSERT_TRUE(parts.grid);
+    parts.menuBar->hideMenu(0);
+    h.advance(200);
+
+    // Tap the first clue on screen and type its answer on the physical keyboard.
+    const auto* clue = P::gridManager()->getGridData()->getQuestionsList().front();
+    auto* cell = parts.grid->getCell(clue->getX(), clue->getY());
+    auto [x, y] = parts.grid->getView()->localToContent(cell->getOriginalX(), cell->getOriginalY());
+    ASSERT_TRUE(h.tap(x, y));
+    h.advance(400);
+    ASSERT_EQ(P::gridManager()->getSelectQuestion(), clue);
+    for (const auto* l : clue->getLettersCells()) {
+        h.pressKey("letter", l->getRightChar());
+        h.advance(300);
+    }
+    EXPECT_TRUE(clue->isLock());
+    EXPECT_GT(parts.progress->getProgress(), 0);
+
+    // The rest with hints, then the win window over the grid and back to the feed.
+    for (int i = 0; i < 400 && !P::isCompleted(); ++i) {
+        if (!P::gridManager()->getActiveCell()) P::gridManager()->changeQuestion("next");
+        ConfigManager::addHints(1);
+        P::onEventKeyboard(KeyboardEvent::hint());
+        h.advance(100);
+    }
+    ASSERT_TRUE(P::isCompleted());
+    ASSERT_TRUE(h.runUntil([&] { return h.overlay() == "View.Win.HintsGranted"; }, 3000));
+    h.advance(1000);
+    EXPECT_TRUE(h.screenshot((e2e::screenshotDir() / "grid-win.png").string()));
+    ASSERT_TRUE(h.tapText("ОК"));
+    ASSERT_TRUE(h.runUntil(
+        [&] { return h.currentScene() == Overlay::dataLoading::kHomeScene && h.overlay().empty(); }, 5000));
+    EXPECT_EQ(ScanwordStorage::getPercentComplete(5001), 100);
+    EXPECT_EQ(errors.joined(), "");
     content.stop();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -20,7 +21,12 @@
 #include "View/Win/WinMarkAndComment.h"
 #include "View/Win/WinQuestion.h"
 #include "Screens/splash.h"
+#include "Model/Scanword/SaveManager.h"
+#include "Model/Scanword/ScanwordStorage.h"
+#include "View/Scanword/SceneGrid.h"
 #include "View/Win/HintsGranted.h"
+#include "engine/data/Zip.h"
+#include "engine/system/Paths.h"
 #include "const.h"
 #include "engine/net/Network.h"
 #include "engine/scene/Scene.h"
@@ -41,6 +47,7 @@ struct SceneCase {
     double shotAtMs = 1000;   // when to take the screenshot after the change was asked for
     bool blank = false;       // drawing nothing is what the scene is for
     bool overlay = false;     // an overlay whose name lies outside "Overlay."
+    std::function<void()> before;  // what must be in place first (after the start)
     Value params;
     // A demo file copied into the documents directory under the same name
     // before the change (a picture the scene shows).
@@ -71,6 +78,19 @@ SceneCase caseFor(const std::string& name) {
         c.params = Value::object({{"scanword_id", 1}, {"questionData", Value::object({{"worst", "ЁЖ - Колючий"}})}});
     // The dialog closes to the scene it was opened over.
     if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
+    if (name == View::Scanword::SceneGrid::kSceneName) {
+        // A demo puzzle unpacked from its issue, as the feed leaves it.
+        c.params = Value::object({{"scanword_id", 5001}, {"pathToScanword", "1001/5001/"}});
+        c.before = [] {
+            const auto docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
+            engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs);
+            app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
+                Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+                if (row.isObject() && !row.asObject().empty()) return row;
+                return std::nullopt;
+            };
+        };
+    }
     if (name == View::Win::HintsGranted::kSceneName) {
         c.overlay = true;
         c.params = Value::object({{"scanword_id", 1}, {"winReward", 5}});
@@ -162,6 +182,7 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
             e2e::fs::copy_file(e2e::contentDir() / "scanword/4" / c.demoFileToDocuments, to,
                           e2e::fs::copy_options::overwrite_existing);
         }
+        if (c.before) c.before();
         scene::Options o;
         o.params = c.params;
         const double asked = h.now();

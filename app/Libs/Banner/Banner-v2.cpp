@@ -1,6 +1,8 @@
 #include "Libs/Banner/Banner-v2.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <iostream>
 
 #include "Model/Font.h"
@@ -37,8 +39,19 @@ struct State {
     std::string link, image;
     engine::net::RequestId bannerRequest = 0, imageRequest = 0;
     double windowW = 0, windowH = 0;
+    // Objects removed from inside their own touch handler live until the
+    // handler has returned.
+    std::vector<display::Ptr> retired;
 };
 State& state() { return engine::runtime().service<State>(); }
+
+void retire(display::Ptr obj) {
+    if (!obj) return;
+    State& s = state();
+    const bool first = s.retired.empty();
+    s.retired.push_back(std::move(obj));
+    if (first) engine::runtime().performWithDelay(1, [](const engine::TimerEvent&) { state().retired.clear(); });
+}
 
 void send(const std::string& status) {
     Listener l = state().listener;
@@ -329,7 +342,10 @@ void setStatus(const std::string& status) {
             auto self = state().retry;
             state().retry.reset();
             send("retry");
-            if (self) self->removeSelf();
+            if (self) {
+                self->removeSelf();
+                retire(self);
+            }
         } else if (e.phase == "ended" || e.phase == "cancelled") {
             display::touch::setFocus(nullptr, e.id);
         }
@@ -340,7 +356,10 @@ void setStatus(const std::string& status) {
 
 void destroy() {
     State& s = state();
-    if (s.root) s.root->removeSelf();
+    if (s.root) {
+        s.root->removeSelf();
+        retire(s.root);
+    }
     s.root.reset();
     s.window.reset();
     s.header.reset();

@@ -129,7 +129,10 @@ void wheelFortune::addTextItem(const std::string& text, const std::string& subte
     item.winSubtextObject = winSub;
     winSub->fields["group"] = true;
     winSubGroups_.push_back(winSubGroup);
+    // The drawn record stays valid when the list grows.
+    const int drawn = selectedIndex ? selectedIndex->index : 0;
     items.push_back(std::move(item));
+    if (drawn) selectedIndex = &items[static_cast<size_t>(drawn - 1)];
     sumWeight = before + weight;
 }
 

@@ -37,7 +37,7 @@ namespace CM = PostSocial::CreatorMessage;
 namespace {
 
 const char* kSettings = R"({
-  "STORE_URL": "https://store.example/app",
+  "STORE_LINK": "https://store.example/app",
   "HELP_TWITTER_URL": "https://h.example/tw", "HELP_FACEBOOK_URL": "https://h.example/fb",
   "HELP_VK_URL": "https://h.example/vk", "HELP_WHATSAPP_URL": "https://h.example/wa",
   "HELP_FACEBOOK_PICTURE": "https://h.example/logo.png",

@@ -36,9 +36,10 @@ namespace {
 int gridCreates = 0;
 Value gridParams;
 
+// The grid scene of this test stays a stand-in that records what the feed hands
+// it, also now that the real one is registered (it is tested on its own).
 void registerGridStandIn() {
     const std::string grid = HomePresenter::kGridScene;
-    if (scene::isRegistered(grid) && !e2e::standIns().count(grid)) return;
     scene::Handlers h;
     h.create = [](scene::Scene& self, const scene::SceneEvent& e) {
         ++gridCreates;

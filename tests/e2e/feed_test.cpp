@@ -37,8 +37,8 @@ namespace {
 int gridCreates = 0;
 Value gridParams;
 
-// The feed's side of opening a puzzle: a scene under the grid's name that keeps
-// the params it was opened with (the real grid scene has its own tests).
+// The grid scene of this test stays a stand-in that records what the feed hands
+// it, also now that the real one is registered (it is tested on its own).
 void registerGridStandIn() {
     const std::string grid = HomePresenter::kGridScene;
     scene::Handlers h;

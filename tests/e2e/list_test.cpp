@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "E2e.h"
+#include "Presenter/WordSuggestionPresenter.h"
 #include "Model/Scanword/SaveManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
@@ -110,6 +111,15 @@ void solveInList(const std::string& folder, bool physical) {
             so.time = 0;
             list->list->scrollToPosition(so);
             h.advance(20);
+            // Past half the words the suggestion window offers itself once: the
+            // player closes it, and the next box tap brings the keyboard back.
+            if (h.overlay() == "Overlay.wordSuggestion") {
+                engine::display::TouchEvent ended;
+                ended.phase = "ended";
+                WordSuggestionPresenter::onTouchClose(ended);
+                h.advance(400);
+                ASSERT_EQ(h.overlay(), "");
+            }
             ASSERT_TRUE(h.tap(box->getView())) << q->getQuestionTextLine();
             h.advance(120);
             ASSERT_EQ(keyboard()->getStatus(), "show") << "overlay: " << h.overlay() << " clue: " << q->getQuestionTextLine();

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "E2e.h"
+#include "Presenter/ScanwordPresenter.h"
 #include "Libs/Banner/Banner-v2.h"
 #include "Model/Loader/LoadManager.h"
 #include "Model/ScanwordList/FilterList.h"
@@ -105,8 +106,14 @@ TEST_P(FeedEndToEnd, StartEndsOnTheFeedWhichOpensPuzzlesAndSwitchesFilters) {
     }
     ASSERT_TRUE(h.tap(Libs::Banner::BannerV2::openButton()));
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == HomePresenter::kGridScene; }, 5000));
-    EXPECT_EQ(gridParams.get("scanword_id"), Value(first->getId()));
-    EXPECT_EQ(gridParams.get("pathToScanword"), Value(first->getPath()));
+    if (e2e::standIns().count(HomePresenter::kGridScene)) {
+        EXPECT_EQ(gridParams.get("scanword_id"), Value(first->getId()));
+        EXPECT_EQ(gridParams.get("pathToScanword"), Value(first->getPath()));
+    } else {
+        // The real grid scene: the play presenter took the params.
+        EXPECT_EQ(Value(ScanwordPresenter::scanwordId()), Value(first->getId()));
+        EXPECT_EQ(Value(ScanwordPresenter::pathToScanword()), Value(first->getPath()));
+    }
     SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET percent = 55 WHERE id = ?", {first->getId()});
     backEvent::toPrevScene();
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Screens::home::kSceneName && h.overlay().empty(); }, 5000));

@@ -8,6 +8,7 @@
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Overlay/dataLoading.h"
+#include "Overlay/zoomImage.h"
 #include "Presenter/ScanwordPresenter.h"
 #include "View/Scanword/SceneQuestionsList.h"
 #include "backEvent.h"
@@ -78,6 +79,7 @@ void solveInList(const std::string& folder, bool physical) {
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject()) << folder << " not in the served catalogue";
     ConfigManager::addHints(3 - ConfigManager::getHints());
+    ConfigManager::setSuggestion(0);  // no word-suggestion window half way
     ConfigManager::save();
 
     scene::Options o;
@@ -111,6 +113,13 @@ void solveInList(const std::string& folder, bool physical) {
             h.advance(20);
             ASSERT_TRUE(h.tap(box->getView())) << q->getQuestionTextLine();
             h.advance(120);
+            if (h.overlay() == Overlay::zoomImage::kSceneName) {
+                // A picture clue opens its picture first; a tap closes it and the keyboard comes back.
+                h.advance(400);
+                h.tap(160, 284);
+                ASSERT_TRUE(h.runUntil([&] { return h.overlay().empty(); }, 2000));
+                h.advance(200);
+            }
             ASSERT_EQ(keyboard()->getStatus(), "show");
             if (physical) {
                 ASSERT_TRUE(h.pressKey(engine::data::utf8::lower(letter->getRightChar()),

@@ -5,7 +5,16 @@
 namespace View::Scanword::KeyboardCalls {
 
 Ops& ops() {
-    static Ops o;
+    // The global keyboard's own operations; tests may replace single members.
+    static Ops o = [] {
+        Ops d;
+        d.hide = [] { keyboard()->hide(); };
+        d.show = [] { keyboard()->show(); };
+        d.setMessage = [](const std::string& text) { keyboard()->setMessage(text); };
+        d.height = [] { return keyboard()->getKeyboardHeight(); };
+        d.isShown = [] { return keyboard()->getStatus() == "show"; };
+        return d;
+    }();
     return o;
 }
 

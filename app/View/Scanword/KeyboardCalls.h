@@ -1,8 +1,6 @@
 #pragma once
 // What the play scenes ask of the global on-screen keyboard, in one place.
-// The keyboard's class comes with its own module; until it is wired here each
-// call does nothing (and the height is 0), which is also what the scenes do
-// while no keyboard exists.
+// Each call does nothing (and the height is 0) while no keyboard exists.
 #include <functional>
 #include <string>
 
@@ -13,7 +11,7 @@ struct Ops {
     std::function<void(const std::string&)> setMessage;
     std::function<double()> height;  // getKeyboardHeight
     std::function<bool()> isShown;   // status is "show"
-    std::function<void()> create;    // destroys the old keyboard and makes a new one
+    std::function<void()> create;    // when set, replaces the scene's own making of the keyboard
 };
 Ops& ops();
 

@@ -8,6 +8,7 @@
 #include "Presenter/ScanwordPresenter.h"
 #include "View/Scanword/Grid/ZoomGridBordersController.h"
 #include "View/Scanword/KeyboardCalls.h"
+#include "View/Scanword/PlayKeyboard.h"
 #include "View/Tutorial/AdapterTutorialCoordinates.h"
 #include "View/Tutorial/TutorialManager.h"
 #include "engine/core/Runtime.h"
@@ -230,8 +231,11 @@ public:
     }
 
     void createKeyboard(const Value&) override {
-        // The keyboard comes with its own module; until then there is none.
-        if (KeyboardCalls::ops().create) KeyboardCalls::ops().create();
+        if (KeyboardCalls::ops().create) return KeyboardCalls::ops().create();
+        PlayKeyboard::createKeyboard(
+            {options.keyboardType, options.wideKetboard, options.qBarHeight, options.qBarFontsise},
+            [](const display::TouchEvent& e) { return ScanwordPresenter::onEventChangeQuestionButtons(e); },
+            [](const app::model::KeyboardEvent& e) { ScanwordPresenter::onEventKeyboard(e); });
     }
     void hideKeyboard() override { KeyboardCalls::hide(); }
     void showKeyboard() override { KeyboardCalls::show(); }

@@ -93,9 +93,12 @@ TEST(PlayOverlays, ZoomOnAPictureClueAndOneSuggestionPastHalfTheWords) {
     P::onTapCell(picture->getX(), picture->getY());
     h.advance(400);
     ASSERT_EQ(h.overlay(), Overlay::zoomImage::kSceneName);
-    auto shown = h.find([](const engine::display::DisplayObject& d) {
+    // The picture itself: the feed's side menu also lies on the top layer with pictures of its own.
+    const std::string file = picture->getQuestionText();
+    auto shown = h.find([&](const engine::display::DisplayObject& d) {
         auto* img = dynamic_cast<const engine::display::ImageObject*>(&d);
-        return img && img->hasPixels();
+        return img && img->hasPixels() && img->path().size() >= file.size() &&
+               img->path().compare(img->path().size() - file.size(), file.size(), file) == 0;
     });
     ASSERT_TRUE(shown) << "the picture is shown";
     EXPECT_NEAR(std::max(shown->contentWidth(), shown->contentHeight()), 0.9 * 320, 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "E2e.h"
+#include "Presenter/WordSuggestionPresenter.h"
 #include "Model/Scanword/SaveManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
@@ -80,7 +81,7 @@ void solveInList(const std::string& folder, bool physical) {
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject()) << folder << " not in the served catalogue";
     ConfigManager::addHints(3 - ConfigManager::getHints());
-    ConfigManager::setSuggestion(0);  // no word-suggestion window half way
+    ConfigManager::setSuggestion(0);  // the word-suggestion window past half the words has its own test
     ConfigManager::save();
 
     scene::Options o;
@@ -112,6 +113,15 @@ void solveInList(const std::string& folder, bool physical) {
             so.time = 0;
             list->list->scrollToPosition(so);
             h.advance(20);
+            // Past half the words the suggestion window offers itself once: the
+            // player closes it, and the next box tap brings the keyboard back.
+            if (h.overlay() == "Overlay.wordSuggestion") {
+                engine::display::TouchEvent ended;
+                ended.phase = "ended";
+                WordSuggestionPresenter::onTouchClose(ended);
+                h.advance(400);
+                ASSERT_EQ(h.overlay(), "");
+            }
             ASSERT_TRUE(h.tap(box->getView())) << q->getQuestionTextLine();
             h.advance(120);
             if (h.overlay() == Overlay::zoomImage::kSceneName) {
@@ -121,7 +131,7 @@ void solveInList(const std::string& folder, bool physical) {
                 ASSERT_TRUE(h.runUntil([&] { return h.overlay().empty(); }, 2000));
                 h.advance(200);
             }
-            ASSERT_EQ(keyboard()->getStatus(), "show");
+            ASSERT_EQ(keyboard()->getStatus(), "show") << "overlay: " << h.overlay() << " clue: " << q->getQuestionTextLine();
             if (physical) {
                 ASSERT_TRUE(h.pressKey(engine::data::utf8::lower(letter->getRightChar()),
                                        engine::data::utf8::lower(letter->getRightChar())));

@@ -231,11 +231,14 @@ public:
     }
 
     void createKeyboard(const Value&) override {
-        if (KeyboardCalls::ops().create) return KeyboardCalls::ops().create();
+        auto num = [](const std::optional<int>& v) -> std::optional<double> {
+            if (!v) return std::nullopt;
+            return static_cast<double>(*v);
+        };
         PlayKeyboard::createKeyboard(
-            {options.keyboardType, options.wideKetboard, options.qBarHeight, options.qBarFontsise},
-            [](const display::TouchEvent& e) { return ScanwordPresenter::onEventChangeQuestionButtons(e); },
-            [](const app::model::KeyboardEvent& e) { ScanwordPresenter::onEventKeyboard(e); });
+            {num(options.keyboardType), num(options.wideKetboard), num(options.qBarHeight), num(options.qBarFontsise)},
+            [](const display::TouchEvent& ev) { return ScanwordPresenter::onEventChangeQuestionButtons(ev); },
+            [](const app::model::KeyboardEvent& ev) { ScanwordPresenter::onEventKeyboard(ev); });
     }
     void hideKeyboard() override { KeyboardCalls::hide(); }
     void showKeyboard() override { KeyboardCalls::show(); }

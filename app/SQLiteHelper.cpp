@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -256,6 +257,10 @@ bool Database::open(const std::string& path, bool readOnly) {
         sqlite3_close(db);
         return false;
     }
+    // Catalogues come from outside: no writes to the schema itself, and no
+    // function with side effects run from a trigger or view they bring.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     db_ = db;
     path_ = path;
     error_.clear();
@@ -312,6 +317,31 @@ engine::Array execQuery(Database* db, std::string_view sql, const engine::Array&
         }
     }
     return rows;
+}
+
+void execEach(Database& db, const std::vector<Statement>& statements, size_t begin, size_t end) {
+    if (!db.isOpen()) return;
+    std::map<std::string_view, Stmt> prepared;
+    for (size_t i = begin; i < end && i < statements.size(); ++i) {
+        const Statement& st = statements[i];
+        auto it = prepared.find(st.sql);
+        if (it == prepared.end()) {
+            const char* tail = nullptr;
+            Stmt s(db.handle(), st.sql, &tail);
+            if (!s || (tail && !blank(tail, st.sql.data() + st.sql.size())))
+                throw engine::Error("SQLite: one statement expected in: " + st.sql.substr(0, 200));
+            it = prepared.emplace(st.sql, std::move(s)).first;
+        } else {
+            it->second.reset();
+        }
+        sqlite3_stmt* s = it->second.get();
+        int count = sqlite3_bind_parameter_count(s);
+        if (static_cast<size_t>(count) != st.params.size())
+            throw engine::Error("SQLite: " + std::to_string(count) + " parameters expected, " +
+                                std::to_string(st.params.size()) + " given");
+        for (int k = 0; k < count; ++k) bindValue(s, k + 1, st.params[static_cast<size_t>(k)]);
+        it->second.run();
+    }
 }
 
 bool verify(Database* db) {

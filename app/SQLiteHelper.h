@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Value.h"
 #include "engine/system/Paths.h"
@@ -52,6 +53,17 @@ engine::Array execQuery(Database* db, std::string_view sql, const engine::Array&
 inline engine::Array execQuery(Database& db, std::string_view sql, const engine::Array& params = {}) {
     return execQuery(&db, sql, params);
 }
+
+// One statement of a run of many: a single statement's SQL with "?"
+// parameters and their values.
+struct Statement {
+    std::string sql;
+    engine::Array params;
+};
+// Runs statements [begin, end) in order, preparing each distinct SQL text once
+// (a sync writes thousands of rows of one shape). Yields no rows; the first
+// statement SQLite refuses throws engine::Error, those before it have run.
+void execEach(Database& db, const std::vector<Statement>& statements, size_t begin, size_t end);
 
 // True when the handle reads as a database whose pages pass a quick check.
 // An absent or closed handle throws engine::Error.

@@ -38,22 +38,7 @@ bool hasHash() { return !text(user().get("hash")).empty(); }
 std::string userId() { return text(user().get("id")); }
 std::string userHash() { return text(user().get("hash")); }
 
-// A field whose value is already encoded (JSON fields) or still plain.
-struct Field {
-    std::string name;
-    std::string value;
-    bool encoded = false;
-};
-using Fields = std::vector<Field>;
-
-std::string join(const Fields& fields) {
-    std::string out;
-    for (const auto& f : fields) {
-        if (!out.empty()) out += "&";
-        out += f.name + "=" + (f.encoded ? f.value : data::urlEscape(f.value));
-    }
-    return out;
-}
+std::string join(const Fields& fields) { return joinFields(fields); }
 
 Field json(const std::string& name, const Value& v) { return {name, data::strictEncode(data::encode(v)), true}; }
 
@@ -104,6 +89,13 @@ bool keepCommentChar(const std::string& ch) {
 
 void crash(const std::string& message) { CrashLog::sendError(message, engine::captureStackTrace()); }
 
+// user_id, and the hash when there is one: reads of a player's data say who asks.
+Fields proofOfWho() {
+    Fields f{{"user_id", userId()}};
+    if (hasHash()) f.push_back({"hash", userHash()});
+    return f;
+}
+
 Done decodedOrNothing(Listener listener) {
     return [listener](const net::NetworkEvent& e) {
         if (!listener) return;
@@ -114,6 +106,23 @@ Done decodedOrNothing(Listener listener) {
 }
 
 }  // namespace
+
+std::string joinFields(const Fields& fields) {
+    std::string out;
+    for (const auto& f : fields) {
+        if (!out.empty()) out += "&";
+        out += f.name + "=" + (f.encoded ? f.value : data::urlEscape(f.value));
+    }
+    return out;
+}
+
+RequestId request(const std::string& method, const std::string& path, const Fields& fields, RawListener done,
+                  int timeoutMs) {
+    if (method == "GET")
+        return send(Const::API_PATH + path + (fields.empty() ? "" : "?" + join(fields)), "GET", "", std::move(done),
+                    timeoutMs);
+    return send(Const::API_PATH + path, method, join(fields), std::move(done), timeoutMs);
+}
 
 void init() {}
 
@@ -188,7 +197,7 @@ RequestId updateScanwords(engine::Array& rows, Listener listener) {
 
 RequestId getScanwords(Listener listener) {
     if (!hasId()) return 0;
-    return post("get/scanwords/", {{"user_id", userId()}}, [listener](const net::NetworkEvent& e) {
+    return post("get/scanwords/", proofOfWho(), [listener](const net::NetworkEvent& e) {
         if (!listener) return;
         if (e.isError) return listener(Value());
         auto reply = decoded(e);
@@ -198,7 +207,7 @@ RequestId getScanwords(Listener listener) {
 
 RequestId getSettings(Listener listener) {
     if (!hasId()) return 0;
-    return post("get/settings/", {{"user_id", userId()}}, [listener](const net::NetworkEvent& e) {
+    return post("get/settings/", proofOfWho(), [listener](const net::NetworkEvent& e) {
         if (!listener) return;
         if (e.isError) return listener(Value());
         auto reply = decoded(e);

@@ -8,6 +8,7 @@
 // nothing was sent.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Value.h"
 #include "engine/net/Network.h"
@@ -21,6 +22,21 @@ using RawListener = std::function<void(const engine::net::NetworkEvent& event)>;
 
 constexpr int kTimeoutMs = 10000;
 constexpr int kDeleteTimeoutMs = 3000;
+
+// One form or query field. Plain values are percent-encoded; `encoded` ones
+// (JSON fields) go as they are.
+struct Field {
+    std::string name;
+    std::string value;
+    bool encoded = false;
+};
+using Fields = std::vector<Field>;
+std::string joinFields(const Fields& fields);
+// A request under API_PATH: GET carries the fields as its query, any other
+// method as its form body. `done` hears only the final event. The account
+// protocol shares this, so every request of the game server is encoded alike.
+RequestId request(const std::string& method, const std::string& path, const Fields& fields, RawListener done,
+                  int timeoutMs = kTimeoutMs);
 
 void init();
 bool isSingIn();
@@ -41,9 +57,12 @@ RequestId setTimeScanword(const Value& userId, const Value& scanwordId, const Va
 // place. The decoded reply object; no call when the reply is not one; null on
 // a network error.
 RequestId updateScanwords(engine::Array& rows, Listener listener);
-// id. The reply list ([] when the reply is not a list), null on a network error.
+// id; the hash goes too when there is one, so the server can tell who asks
+// for a player's data. The reply list ([] when the reply is not a list), null
+// on a network error.
 RequestId getScanwords(Listener listener);
-// id. The reply object ({} when it is not one), null on a network error.
+// id (and the hash, as above). The reply object ({} when it is not one), null
+// on a network error.
 RequestId getSettings(Listener listener);
 // id, hash. No listener.
 RequestId setSettings(const Value& settings);

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/net/Network.h"
 #include "engine/system/Paths.h"
 
 namespace Const {
@@ -41,6 +42,8 @@ std::string APPODEAL_KEY_ANDROID;
 std::string APPODEAL_KEY_IOS;
 std::string NETWORK_CHECK_HOST;
 int NETWORK_CHECK_PORT = 53;
+std::string PROMO_SERVICE_URL;
+std::string PROMO_PRIVATE_CODE;
 
 namespace {
 
@@ -57,6 +60,8 @@ const TextSetting* textSettings(size_t& count) {
         {"APPODEAL_KEY_ANDROID", &APPODEAL_KEY_ANDROID, ""},
         {"APPODEAL_KEY_IOS", &APPODEAL_KEY_IOS, ""},
         {"NETWORK_CHECK_HOST", &NETWORK_CHECK_HOST, ""},
+        {"PROMO_SERVICE_URL", &PROMO_SERVICE_URL, ""},
+        {"PROMO_PRIVATE_CODE", &PROMO_PRIVATE_CODE, "5b0e7c2a9d41f3e86a1c0b27"},
     };
     count = std::size(table);
     return table;
@@ -85,6 +90,35 @@ void resetSettings() {
 // start-up, when the resource folder is known.
 static const bool kDefaultsSet = (applyFallbacks(), true);
 
+namespace {
+
+bool endsWith(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// Settings named *_PATH, *_DIRECTORY, *_URL or *_ENDPOINT hold addresses: empty
+// (the service is off) or absolute with a scheme and "//". Folder addresses
+// (*_PATH, *_DIRECTORY) have names appended, so they end in "/"; a missing one is
+// added. A bad address is refused with a plain note and the setting stays as it was.
+std::optional<std::string> checkedAddress(const std::string& key, const std::string& value) {
+    const bool folder = endsWith(key, "_PATH") || endsWith(key, "_DIRECTORY");
+    if (!folder && !endsWith(key, "_URL") && !endsWith(key, "_ENDPOINT")) return value;
+    if (value.empty()) return value;
+    if (!engine::net::isSendableUrl(value)) {
+        std::cerr << "settings: " << key << " \"" << value
+                  << "\" is not an address (it needs http://, https:// or file:// and a host); the setting is left as it was\n";
+        return std::nullopt;
+    }
+    if (folder && value.back() != '/') {
+        std::cerr << "settings: " << key << " \"" << value << "\" names a folder and must end in \"/\"; read as \""
+                  << value << "/\"\n";
+        return value + "/";
+    }
+    return value;
+}
+
+}  // namespace
+
 bool loadSettings(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -105,9 +139,9 @@ bool loadSettings(const std::string& path) {
         for (size_t i = 0; i < n; ++i) {
             if (key != table[i].name) continue;
             known = true;
-            if (value.isText())
-                *table[i].slot = value.asText();
-            else
+            if (value.isText()) {
+                if (auto checked = checkedAddress(key, value.asText())) *table[i].slot = *checked;
+            } else
                 std::cerr << "settings: " << key << " must be a text\n";
         }
         if (key == "NETWORK_CHECK_PORT") {
@@ -117,7 +151,13 @@ bool loadSettings(const std::string& path) {
             else
                 std::cerr << "settings: NETWORK_CHECK_PORT must be a port number\n";
         }
-        if (!known) extras()[key] = value;
+        if (!known) {
+            if (!value.isText()) {
+                extras()[key] = value;
+            } else if (auto checked = checkedAddress(key, value.asText())) {
+                extras()[key] = *checked;
+            }
+        }
     }
     return true;
 }

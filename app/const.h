@@ -70,6 +70,10 @@ extern std::string APPODEAL_KEY_IOS;
 // Reachability probe; an empty host means the host of SERVER_PATH.
 extern std::string NETWORK_CHECK_HOST;
 extern int NETWORK_CHECK_PORT;
+// The promo-code service: its base address ("" = none, a network error) and
+// the app's private code at the service (24 hexadecimal digits).
+extern std::string PROMO_SERVICE_URL;
+extern std::string PROMO_PRIVATE_CODE;
 
 // Restores every setting to its built-in default, forgets loaded extra keys, then reads
 // the resource settings file again.
@@ -77,6 +81,9 @@ void resetSettings();
 // Reads a flat JSON object of settings over the current ones. Keys without a
 // constant here are kept for setting(). Answers false (changing nothing) when the
 // file is missing or not a JSON object; a key of the wrong kind is skipped.
+// Addresses (keys ending in _PATH, _DIRECTORY, _URL, _ENDPOINT) are checked: one
+// without a scheme and "//" is skipped with a note on stderr, and a folder
+// address (_PATH, _DIRECTORY) without its closing "/" gets it, with a note.
 bool loadSettings(const std::string& path);
 // settings.json of the resource folder.
 std::string defaultSettingsPath();

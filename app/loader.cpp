@@ -9,6 +9,7 @@
 #include "Libs/Crashlogs/v2/CrashLog.h"
 #include "Libs/FileSystem.h"
 #include "Model/Scanword/ScanwordStorage.h"
+#include "Model/ScanwordList/Filters.h"
 #include "Model/Settings/ConfigManager.h"
 #include "SQLiteHelper.h"
 #include "const.h"
@@ -52,8 +53,9 @@ void complete(const Completion& onComplete, const Value& record) {
 
 bool successful(int status) { return status >= 200 && status <= 300; }
 
-engine::net::RequestParams downloadParams(int timeoutMs) {
+engine::net::RequestParams downloadParams(int timeoutMs, int64_t maxBytes) {
     engine::net::RequestParams p;
+    p.maxBytes = maxBytes;
     p.headers = {{"Cache-Control", "no-cache, no-store, must-revalidate"}, {"Pragma", "no-cache"}, {"Expires", "0"}};
     p.timeout = timeoutMs;
     return p;
@@ -61,13 +63,14 @@ engine::net::RequestParams downloadParams(int timeoutMs) {
 
 // A fresh download replaces the file only on a 2xx reply; a leftover from an
 // earlier run must not pass for this run's reply.
-void download(std::string_view name, BaseDir base, int timeoutMs, std::function<void(const engine::net::NetworkEvent&)> fn) {
+void download(std::string_view name, BaseDir base, int timeoutMs, int64_t maxBytes,
+              std::function<void(const engine::net::NetworkEvent&)> fn) {
     sys::removeFile(pathIn(base, name));
     engine::net::download(Const::SERVER_PATH + std::string(name), "GET",
                           [fn = std::move(fn)](const engine::net::NetworkEvent& e) {
                               if (e.phase == "ended") fn(e);
                           },
-                          downloadParams(timeoutMs), std::string(name), base);
+                          downloadParams(timeoutMs, maxBytes), std::string(name), base);
 }
 
 // The whole number at the start of the text (after white space); 0 when none.
@@ -87,10 +90,38 @@ int64_t asWhole(const Value& v) {
     return 0;
 }
 
-// A catalogue without a version row, or with a NULL code, counts as version 0.
+bool hasTable(SQLiteHelper::Database& db, const char* name) {
+    return !SQLiteHelper::execQuery(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", {name})
+                .empty();
+}
+
+// A catalogue without a version table or row, or with a NULL code, counts as version 0.
 int64_t playerVersion() {
+    if (!hasTable(catalog(), "version")) return 0;
     engine::Array rows = SQLiteHelper::execQuery(catalog(), "SELECT code FROM version");
     return rows.empty() ? 0 : asWhole(rows.front().get("code"));
+}
+
+// Why a downloaded catalogue may not be used, or "" when it may: it needs the
+// tables every start reads, and may bring no trigger or view, which would run
+// its own SQL on the player's progress.
+std::string catalogShapeError(SQLiteHelper::Database& db) {
+    if (!db.isOpen() || !SQLiteHelper::verify(db)) return "the catalogue in the archive is not a readable database";
+    try {
+        for (const char* table : {"scanword", "series", "version"})
+            if (!hasTable(db, table)) return std::string("the catalogue has no table ") + table;
+        for (const char* column : {"id", "path"})
+            if (!SQLiteHelper::dbColumnExists(db, "scanword", column))
+                return std::string("the catalogue's scanword table has no column ") + column;
+        engine::Array code = SQLiteHelper::execQuery(
+            db, "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') LIMIT 1");
+        if (!code.empty())
+            return "the catalogue holds a " + code.front().get("type").asText() + " \"" +
+                   code.front().get("name").asText() + "\"";
+    } catch (const engine::Error& e) {
+        return std::string("the catalogue cannot be read: ") + e.what();
+    }
+    return "";
 }
 
 void showIntegrityAlert() {
@@ -133,6 +164,8 @@ Opened openCatalog() {
     }
     addLocalColumns(db);
     fillLocalDefaults(db);
+    // The feed pages by percent then id; the merge copies tables, not indexes.
+    Model::ScanwordList::ensureIndexes();
     return Opened::Open;
 }
 
@@ -182,9 +215,16 @@ void mergeUpdate() {
         }
     } remove{path};
     SQLiteHelper::Database newer(path);
-    if (newer.isOpen() && SQLiteHelper::verify(newer)) {
+    // An update that is unreadable or of the wrong shape is dropped without a word.
+    const std::string shape = catalogShapeError(newer);
+    if (shape.empty()) {
         addLocalColumns(newer);
+        // A player's catalogue that lost its version table read as version 0; the
+        // merge writes the new code into that table, so it comes back first.
+        SQLiteHelper::execQuery(catalog(), "CREATE TABLE IF NOT EXISTS version (code INTEGER)");
         SQLiteHelper::slowMerge(&catalog(), &newer);
+    } else {
+        std::cerr << "catalog update dropped: " << shape << "\n";
     }
     newer.close();
 }
@@ -219,6 +259,7 @@ void extractCatalog(BaseDir base, std::function<void(bool ok, const std::string&
     engine::data::ExtractOptions options;
     options.only = {std::string(Const::DATABASE_NAME)};
     options.sync = true;
+    options.maxTotalBytes = kCatalogUnpackedLimit;
     engine::data::extractAsync(
         zipPath, staging, options, [base, staging, done = std::move(done)](const engine::data::ExtractResult& r) {
             auto fail = [&](const std::string& reason) {
@@ -227,11 +268,13 @@ void extractCatalog(BaseDir base, std::function<void(bool ok, const std::string&
             };
             if (!r.ok) return fail(r.error);
             std::string staged = staging + "/" + std::string(Const::DATABASE_NAME);
+            // The first catalogue becomes the player's as it is: it must be sound
+            // first. An update is checked before its merge.
             if (base == BaseDir::Documents) {
-                SQLiteHelper::Database probe(staged);
-                bool readable = probe.isOpen() && SQLiteHelper::verify(probe);
+                SQLiteHelper::Database probe(staged, /*readOnly=*/true);
+                const std::string shape = catalogShapeError(probe);
                 probe.close();
-                if (!readable) return fail("the catalogue in the archive is not a readable database");
+                if (!shape.empty()) return fail(shape);
             }
             if (!sys::renamePath(staged, pathIn(base, Const::DATABASE_NAME))) return fail("cannot place catalog.db");
             sys::removeTree(staging);
@@ -253,11 +296,11 @@ void showMissingCatalogAlert() {
 }
 
 void getVersion(Completion onComplete) {
-    download(Const::VERSION_NAME, BaseDir::Temporary, kVersionTimeoutMs,
+    download(Const::VERSION_NAME, BaseDir::Temporary, kVersionTimeoutMs, kVersionDownloadLimit,
              [onComplete](const engine::net::NetworkEvent& e) {
                  if (openCatalog() == Opened::Unreadable) return;
                  if (e.isError || !catalog().isOpen() || !successful(e.status)) return complete(onComplete, Value::object());
-                 auto text = sys::readFile(pathIn(BaseDir::Temporary, Const::VERSION_NAME));
+                 auto text = sys::readFile(pathIn(BaseDir::Temporary, Const::VERSION_NAME), kVersionReadLimit);
                  if (!text) return complete(onComplete, Value::object());
                  if (playerVersion() < leadingNumber(*text)) return getDataBase(BaseDir::Temporary, onComplete);
                  complete(onComplete, Value::object());
@@ -267,7 +310,7 @@ void getVersion(Completion onComplete) {
 void getDataBase(std::optional<BaseDir> dir, Completion onComplete) {
     BaseDir base = dir.value_or(BaseDir::Documents);
     double started = engine::runtime().getTimer();
-    download(Const::DATABASE_ARCHIVE, base, kArchiveTimeoutMs, [=](const engine::net::NetworkEvent& e) {
+    download(Const::DATABASE_ARCHIVE, base, kArchiveTimeoutMs, 0, [=](const engine::net::NetworkEvent& e) {
         if (e.isError) {
             if (openCatalog() == Opened::Unreadable) return;
             return complete(onComplete, Value::object());

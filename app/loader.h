@@ -12,6 +12,8 @@
 // archive was extracted, else an empty object, except when the player's
 // catalogue turns out unreadable: the integrity alert then holds the start
 // until the player answers it, and the app exits.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,5 +49,11 @@ Hooks& hooks();
 // Timeouts of the two downloads, in ms.
 inline constexpr int kVersionTimeoutMs = 5000;
 inline constexpr int kArchiveTimeoutMs = 60000;
+// The largest catalogue unpacked from "catalog.zip" (a real one is a few MB).
+inline constexpr uint64_t kCatalogUnpackedLimit = 64ull << 20;
+// The "version" file holds one number: a longer download is refused and only
+// its first bytes are read.
+inline constexpr int64_t kVersionDownloadLimit = 64 << 10;
+inline constexpr size_t kVersionReadLimit = 64;
 
 }  // namespace loader

@@ -15,12 +15,16 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Value.h"
 #include "engine/display/Screen.h"
+#include "engine/native/Native.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/widget/NativeViews.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Device.h"
 #include "engine/system/Paths.h"
 #include "engine/testing/DemoScene.h"
+#include "engine/widget/NativeViews.h"
+#include "Model/Loader/LoadManager.h"
 #include "Scenes.h"
 #include "main.h"
 
@@ -34,8 +38,10 @@ const char* kUsage =
     "  --simulator         run as in the simulator\n"
     "  --headless          no window; the virtual clock\n"
     "  --screenshot FILE   write the stage as a PNG, then exit\n"
-    "  --after MS          when to take the screenshot or end a headless run (default 500)\n"
-    "  --scene NAME        go to that scene after the start\n"
+    "  --after MS          when to take the screenshot or end a headless run, in the\n"
+    "                      run's own time (default 500)\n"
+    "  --scene NAME        go to that scene after the start (an Overlay. name: that\n"
+    "                      overlay over an empty scene)\n"
     "  --params JSON       params (a JSON object) for --scene\n"
     "  --self-check        start the self-check mode (headless: run until the launch ends)\n"
     "  --help              show this text\n";
@@ -131,6 +137,9 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(cli.dataDir, ec);
         if (!std::filesystem::is_directory(cli.dataDir, ec)) return usage("--data: cannot use \"" + cli.dataDir + "\"");
         engine::system::setDataRoot(cli.dataDir);
+    } else if (cli.selfCheck) {
+        // The checks write sample puzzles and change options: never in the player's own folder.
+        engine::system::setDataRoot(engine::system::dataRoot() + "-self-check");
     }
     auto device = engine::system::defaultDevice(cli.platform, cli.simulator);
     auto& screen = engine::display::screen();
@@ -152,10 +161,18 @@ int main(int argc, char** argv) {
 
     engine::testing::registerDemoScene();
     app::registerScenes();
+    // What the phone draws over the app: alerts, text fields, a shown video.
+    engine::widget::installNativeViews();
     if (!cli.scene.empty()) {
-        if (!engine::scene::isRegistered(cli.scene)) return usage("--scene: no scene named \"" + cli.scene + "\"");
+        if (!engine::scene::isRegistered(cli.scene)) {
+            std::string names;
+            for (const auto& n : engine::scene::registeredScenes()) names += "\n  " + n;
+            return usage("--scene: no scene named \"" + cli.scene + "\"; the scenes of this build:" + names);
+        }
         Overlay::dataLoading::setEndScene(cli.scene, cli.params);
     }
+    // A headless run has no dialog on screen to look at: it prints each alert.
+    if (cli.headless) engine::native::setAlertEcho(true);
     app::main(engine::Value(), cli.selfCheck);
 
     auto& rt = engine::runtime();
@@ -176,10 +193,32 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (cli.headless) {
-        rt.advance(cli.afterMs);
-        if (rt.exitRequested()) return rt.exitCode();
-        if (!cli.screenshot.empty() && !shoot()) return 1;
-        return rt.unprocessedErrors().empty() ? 0 : 1;
+        // As in the window: start before the first frame, exit once at the end.
+        rt.dispatchSystem("applicationStart");
+        rt.runFor(cli.afterMs);
+        if (rt.exitRequested()) {
+            rt.dispatchSystem("applicationExit");
+            return rt.exitCode();
+        }
+        int code = 0;
+        if (!cli.screenshot.empty() && !shoot()) code = 1;
+        if (!selfCheck) {
+            for (const auto& step : LoadManager::timedOutSteps())
+                std::fprintf(stderr, "tarvel: the start-up step %s timed out\n", step.c_str());
+            if (LoadManager::isStopped()) {
+                std::fprintf(stderr, "tarvel: the start-up stopped at step %d of %zu\n", LoadManager::currentStep(),
+                             LoadManager::stepCount());
+                code = 1;
+            } else if (!LoadManager::isFinished()) {
+                std::fprintf(stderr, "tarvel: the start-up had not ended at %.0f ms (step %d of %zu)\n", cli.afterMs,
+                             LoadManager::currentStep(), LoadManager::stepCount());
+                code = 1;
+            }
+            if (!LoadManager::timedOutSteps().empty()) code = 1;
+        }
+        rt.dispatchSystem("applicationExit");
+        if (!rt.unprocessedErrors().empty()) code = 1;
+        return code;
     }
     if (!cli.screenshot.empty()) {
         rt.performWithDelay(cli.afterMs, [&](const engine::TimerEvent&) { rt.requestExit(shoot() ? 0 : 1); });

@@ -64,6 +64,10 @@ public:
     std::shared_ptr<engine::display::TextObject> titleText;
     std::shared_ptr<engine::display::TextObject> text;
     PopupOptions options;
+    // A popup that shows a cropped text keeps the whole one here (the joke
+    // popup); isFullSize is set once the whole text is shown.
+    std::string fullText;
+    bool isFullSize = false;
 
     // Resizes the window to the new text, then shows it.
     void setText(const std::string& newText);

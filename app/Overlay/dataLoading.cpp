@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Libs/TestLib/EmptyScene.h"
 #include "Model/Loader/Adapters/UniversalAdapter.h"
 #include "Model/Loader/LoadManager.h"
 #include "Model/Settings/ConfigManager.h"
@@ -64,6 +65,12 @@ void onProgress(const Value& event, bool skipLoadBd) {
         }
         scene::Options o;
         o.params = s.endParams;
+        // An overlay is looked at over an empty scene, as nothing else is under it.
+        if (s.endScene.rfind("Overlay.", 0) == 0) {
+            scene::gotoScene(Libs::TestLib::EmptyScene::kSceneName);
+            scene::showOverlay(s.endScene, o);
+            return;
+        }
         scene::gotoScene(s.endScene, o);
     }
 }

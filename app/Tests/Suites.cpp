@@ -35,10 +35,14 @@ SuiteDef configSuite() {
          {}},
         {"testOptionRoundTrip",
          [] {
-             ConfigManager::setKeyboard(2);
+             // The player's own choice comes back whether the check passes or fails.
+             struct Restore {
+                 int64_t keyboard = ConfigManager::getKeyboard();
+                 ~Restore() { ConfigManager::setKeyboard(keyboard); }
+             } restore;
+             ConfigManager::setKeyboard(restore.keyboard == 2 ? 1 : 2);
              ConfigManager::load();
-             Utils::assertEqual(2, ConfigManager::getKeyboard());
-             ConfigManager::setKeyboard(1);
+             Utils::assertEqual(restore.keyboard == 2 ? 1 : 2, ConfigManager::getKeyboard());
          },
          {"addBeforParam: 1"}},
         {"testServerLogsOnly", [] { Utils::error("runs only with the server log on"); },

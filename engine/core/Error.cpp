@@ -2,10 +2,13 @@
 
 #include <backtrace.h>
 #include <cxxabi.h>
+#include <dlfcn.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -54,7 +57,55 @@ std::string captureStackTrace(int skip) {
 
 Error::Error(const std::string& message) : std::runtime_error(message), trace_(captureStackTrace(2)) {}
 
+namespace {
+
+// The last few exceptions thrown on this thread with their stacks, recorded by
+// the throw hook below; nested throws during unwinding need more than one.
+struct Thrown {
+    const void* object = nullptr;
+    std::string trace;
+};
+struct ThrowLog {
+    std::array<Thrown, 4> recent;
+    size_t next = 0;
+    bool busy = false;
+};
+thread_local ThrowLog throwLog;
+
+}  // namespace
+
+std::string thrownStackTrace(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Error*>(&e)) return own->stackTrace();
+    const void* object = dynamic_cast<const void*>(&e);
+    for (const auto& t : throwLog.recent)
+        if (t.object == object && !t.trace.empty()) return t.trace;
+    return captureStackTrace(2);
+}
+
 }  // namespace engine
+
+// Every throw in the process passes here first (the program's definition comes
+// before the C++ runtime's), so a caught standard exception can still name the
+// code that threw it. engine::Error records its own stack.
+// (The compiler's own declaration takes the type as void*.)
+extern "C" void __cxa_throw(void* object, void* typeInfo, void (*destroy)(void*)) {
+    using Real = void (*)(void*, void*, void (*)(void*));
+    const auto* type = static_cast<const std::type_info*>(typeInfo);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "__cxa_throw"));
+    auto& log = engine::throwLog;
+    if (!log.busy && type && *type != typeid(engine::Error)) {
+        log.busy = true;  // a throw while recording (memory running out) is not recorded
+        try {
+            auto& slot = log.recent[log.next++ % log.recent.size()];
+            slot.object = object;
+            slot.trace = engine::captureStackTrace(1);
+        } catch (...) {
+        }
+        log.busy = false;
+    }
+    real(object, typeInfo, destroy);
+    std::abort();  // the runtime's __cxa_throw never returns
+}
 
 // Under LeakSanitizer, fontconfig, Pango, HarfBuzz, GLib and SDL keep process-wide
 // caches that look like leaks; every program of the project shares these rules.

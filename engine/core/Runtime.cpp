@@ -167,11 +167,17 @@ int Runtime::addKeyListener(std::function<bool(const KeyEvent&)> fn) {
 void Runtime::removeKeyListener(int id) { keyListeners_.erase(id); }
 
 bool Runtime::dispatchKey(const KeyEvent& e) {
+    noteActivity();
     bool handled = false;
     // Newest listener first, as a key goes to the most recent screen's handler.
-    std::vector<std::function<bool(const KeyEvent&)>> fns;
-    for (auto it = keyListeners_.rbegin(); it != keyListeners_.rend(); ++it) fns.push_back(it->second);
-    for (auto& fn : fns) {
+    // Ids are taken up front and looked up again before each call, so a listener
+    // removed by an earlier one in this dispatch is not called.
+    std::vector<int> ids;
+    for (auto it = keyListeners_.rbegin(); it != keyListeners_.rend(); ++it) ids.push_back(it->first);
+    for (int id : ids) {
+        auto it = keyListeners_.find(id);
+        if (it == keyListeners_.end()) continue;
+        auto fn = it->second;  // the listener may remove itself
         guard([&] { handled = fn(e) || handled; });
         if (handled) break;
     }
@@ -188,9 +194,16 @@ int Runtime::addSystemListener(std::function<void(const SystemEvent&)> fn) {
 void Runtime::removeSystemListener(int id) { systemListeners_.erase(id); }
 
 void Runtime::dispatchSystem(const std::string& type) {
+    noteActivity();
     SystemEvent e{type};
-    auto copy = systemListeners_;
-    for (auto& [id, fn] : copy) guard([&] { fn(e); });
+    std::vector<int> ids;
+    for (auto& [id, fn] : systemListeners_) ids.push_back(id);
+    for (int id : ids) {
+        auto it = systemListeners_.find(id);
+        if (it == systemListeners_.end()) continue;  // removed earlier in this dispatch
+        auto fn = it->second;
+        guard([&] { fn(e); });
+    }
     drainPosted();
 }
 
@@ -208,7 +221,7 @@ void Runtime::guard(const std::function<void()>& fn) {
     } catch (const Error& e) {
         reportUnhandled({e.what(), e.stackTrace()});
     } catch (const std::exception& e) {
-        reportUnhandled({e.what(), captureStackTrace(1)});
+        reportUnhandled({e.what(), thrownStackTrace(e)});
     } catch (...) {
         reportUnhandled({"unknown error", captureStackTrace(1)});
     }
@@ -257,6 +270,7 @@ void Runtime::fireTimer(TimerId id) {
     Timer& t = it->second;
     t.count++;
     TimerEvent ev{t.id, t.count, now_};
+    noteActivity();
     auto fn = t.fn;  // the callback may cancel its own timer
     bool last = t.iterations > 0 && t.count >= t.iterations;
     if (last) {
@@ -271,6 +285,7 @@ void Runtime::fireTimer(TimerId id) {
 
 void Runtime::drainPosted() {
     for (int rounds = 0; rounds < 1000 && !posted_.empty(); ++rounds) {
+        noteActivity();
         auto batch = std::move(posted_);
         posted_.clear();
         for (auto& fn : batch) guard(fn);
@@ -286,9 +301,16 @@ void Runtime::runFrame() {
     bool enterFrameDone = false;
     auto runEnterFrame = [&] {
         enterFrameDone = true;
-        auto copy = enterFrame_;
-        for (auto& [key, fn] : copy)
-            if (fn) guard([&] { fn(now_); });
+        // Removal only empties an entry until the sweep below, so the indices
+        // hold; listeners added during the dispatch wait for the next frame.
+        const size_t n = enterFrame_.size();
+        for (size_t i = 0; i < n && i < enterFrame_.size(); ++i) {
+            auto fn = enterFrame_[i].second;  // a listener may replace or remove itself
+            if (fn) {
+                noteActivity();
+                guard([&] { fn(now_); });
+            }
+        }
         enterFrame_.erase(std::remove_if(enterFrame_.begin(), enterFrame_.end(),
                                          [](const auto& e) { return !e.second; }),
                           enterFrame_.end());
@@ -326,15 +348,28 @@ bool Runtime::runUntil(const std::function<bool()>& pred, double limitMs) {
     const double end = now_ + limitMs;
     if (pred()) return true;
     while (now_ < end && !exitRequested_) {
-        bool pending = false;
         for (auto& [id, w] : std::map<int, std::function<bool(int)>>(ioWaiters_))
-            if (w && w(2)) pending = true;
+            if (w) w(2);
         double step = std::min(frameIntervalMs(), end - now_);
         advance(step);
         if (pred()) return true;
-        (void)pending;
     }
     return pred();
+}
+
+bool Runtime::runFor(double ms, const std::function<bool()>& stop) {
+    const double end = now_ + std::max(0.0, ms);
+    while (now_ < end && !exitRequested_) {
+        if (stop && stop()) return false;
+        // A frame's time in all, shared by the waiters in turn.
+        const double deadline = realNowMs() + frameIntervalMs();
+        for (auto& [id, w] : std::map<int, std::function<bool(int)>>(ioWaiters_)) {
+            int left = static_cast<int>(deadline - realNowMs());
+            if (w && left > 0) w(left);
+        }
+        advance(std::min(frameIntervalMs(), end - now_));
+    }
+    return !exitRequested_ && !(stop && stop());
 }
 
 void Runtime::tickRealtime() {

@@ -27,6 +27,7 @@ struct KeyEvent {
     std::string keyName;  // "back", "a", "deleteBack", "enter", ...
     std::string phase;    // "down" or "up"
     std::string text;     // the typed character (UTF-8) when the key makes one
+    std::string position = {};  // the physical key in the window run (its scancode name: "Q", "[", ";"); "" otherwise
 };
 
 struct SystemEvent {
@@ -119,11 +120,24 @@ public:
     void advance(double ms);
     // Steps the virtual clock frame by frame until pred holds or limitMs passed.
     bool runUntil(const std::function<bool()>& pred, double limitMs);
+    // Steps the virtual clock frame by frame for ms (or until an exit request).
+    // While outside work is pending, each frame first waits for it up to a
+    // frame's time in real time, so virtual time then runs no faster than a
+    // window's clock and a transfer or unzip ends at the virtual time it would
+    // in the window. Answers whether the whole time ran.
+    bool runFor(double ms, const std::function<bool()>& stop = {});
     // Real clock: bring time up to the wall clock, fire due timers, run one frame.
     void tickRealtime();
     // Runs one frame at the current time (all phases).
     void runFrame();
     uint64_t frameCount() const { return frames_; }
+
+    // A count that moves whenever something may have changed what the screen
+    // shows: a timer fired, posted work, a key, system or touch event, an
+    // enterFrame listener ran, or a facility said so (noteActivity). A renderer
+    // that saw the same count and the same display tree may skip drawing.
+    void noteActivity() { ++activity_; }
+    uint64_t activity() const { return activity_; }
 
     // Per-runtime services of other facilities (the stage, the scene manager, ...),
     // made on first use and destroyed with the runtime, newest first.
@@ -165,6 +179,7 @@ private:
     double now_ = 0;
     double lastFrame_ = 0;
     uint64_t frames_ = 0;
+    uint64_t activity_ = 0;
     int64_t epochBase_ = 0;  // epoch ms at getTimer() == 0
     double realStart_ = 0;
     TimerId nextTimerId_ = 1;

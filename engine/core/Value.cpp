@@ -160,7 +160,10 @@ bool Value::operator==(const Value& other) const {
     }
 }
 
-nlohmann::json Value::toJson() const {
+nlohmann::json Value::toJson() const { return toJson(0); }
+
+nlohmann::json Value::toJson(int depth) const {
+    if ((isArray() || isObject()) && depth >= maxJsonDepth) return nullptr;
     switch (kind()) {
         case Kind::Null: return nullptr;
         case Kind::Bool: return std::get<bool>(v_);
@@ -173,12 +176,12 @@ nlohmann::json Value::toJson() const {
         case Kind::Text: return std::get<std::string>(v_);
         case Kind::Array: {
             auto j = nlohmann::json::array();
-            for (const auto& e : std::get<Array>(v_)) j.push_back(e.toJson());
+            for (const auto& e : std::get<Array>(v_)) j.push_back(e.toJson(depth + 1));
             return j;
         }
         case Kind::Object: {
             auto j = nlohmann::json::object();
-            for (const auto& [k, e] : std::get<Object>(v_)) j[k] = e.toJson();
+            for (const auto& [k, e] : std::get<Object>(v_)) j[k] = e.toJson(depth + 1);
             return j;
         }
         case Kind::Function: return nullptr;
@@ -186,7 +189,10 @@ nlohmann::json Value::toJson() const {
     return nullptr;
 }
 
-Value Value::fromJson(const nlohmann::json& j) {
+Value Value::fromJson(const nlohmann::json& j) { return fromJson(j, 0); }
+
+Value Value::fromJson(const nlohmann::json& j, int depth) {
+    if (j.is_structured() && depth >= maxJsonDepth) return Value();
     switch (j.type()) {
         case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
         case nlohmann::json::value_t::number_integer: return Value(j.get<int64_t>());
@@ -200,12 +206,12 @@ Value Value::fromJson(const nlohmann::json& j) {
         case nlohmann::json::value_t::array: {
             Array a;
             a.reserve(j.size());
-            for (const auto& e : j) a.push_back(fromJson(e));
+            for (const auto& e : j) a.push_back(fromJson(e, depth + 1));
             return Value(std::move(a));
         }
         case nlohmann::json::value_t::object: {
             Object o;
-            for (auto it = j.begin(); it != j.end(); ++it) o.insert_or_assign(it.key(), fromJson(it.value()));
+            for (auto it = j.begin(); it != j.end(); ++it) o.insert_or_assign(it.key(), fromJson(it.value(), depth + 1));
             return Value(std::move(o));
         }
         default: return Value();
@@ -216,7 +222,35 @@ std::string Value::dump(int indent) const {
     return toJson().dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+namespace {
+
+// Bracket depth outside strings. Only a bound: the parser does the real
+// checking, and in valid JSON every bracket outside a string is structure.
+bool tooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxJsonDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<Value> Value::parse(std::string_view text) {
+    if (tooDeep(text)) return std::nullopt;
     auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) return std::nullopt;
     return fromJson(j);

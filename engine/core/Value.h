@@ -16,6 +16,10 @@
 
 namespace engine {
 
+// Deepest nesting of arrays and objects any JSON decoding accepts. Conversion
+// recurses once a level, so deeper input must be refused before it starts.
+inline constexpr int maxJsonDepth = 512;
+
 class Value;
 using Array = std::vector<Value>;
 using Object = std::map<std::string, Value, std::less<>>;
@@ -97,13 +101,19 @@ public:
     bool operator==(const Value& other) const;  // functions compare by identity only if same object
     bool operator!=(const Value& other) const { return !(*this == other); }
 
-    nlohmann::json toJson() const;  // functions become null
+    // Functions become null; so do levels below maxJsonDepth (nothing decoded
+    // reaches them), so the conversions never run out of stack.
+    nlohmann::json toJson() const;
     static Value fromJson(const nlohmann::json& j);
     std::string dump(int indent = -1) const;
-    // Decodes JSON text; nullopt on any syntax error.
+    // Decodes JSON text; nullopt on any syntax error, on trailing garbage and
+    // on nesting deeper than maxJsonDepth.
     static std::optional<Value> parse(std::string_view text);
 
 private:
+    nlohmann::json toJson(int depth) const;
+    static Value fromJson(const nlohmann::json& j, int depth);
+
     std::variant<std::monostate, bool, int64_t, double, std::string, Array, Object, Function> v_;
 };
 

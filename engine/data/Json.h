@@ -10,9 +10,9 @@
 namespace engine::data {
 
 // nullopt on a syntax error, on trailing garbage, or on nesting deeper than
-// maxJsonDepth (deep input would otherwise exhaust the stack while converting).
+// maxJsonDepth (the bound of Value::parse, which every decoding goes through).
 std::optional<Value> decode(std::string_view text);
-inline constexpr int maxJsonDepth = 512;
+using engine::maxJsonDepth;
 
 // Object keys come out sorted (Value keeps them so); functions become null;
 // invalid UTF-8 in texts is replaced, never an error.

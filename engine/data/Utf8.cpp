@@ -146,15 +146,16 @@ std::string encode(const std::u32string& cps) {
     return out;
 }
 
-std::string upper(std::string_view s) {
-    auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    return fromIcu(u.toUpper(icu::Locale("ru")));
+// The text with each invalid byte already turned into U+FFFD, as decode does,
+// so case mapping never passes a broken byte on.
+static icu::UnicodeString toIcu(std::string_view s) {
+    const std::string valid = isValid(s) ? std::string(s) : encode(decode(s));
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(valid.data(), static_cast<int32_t>(valid.size())));
 }
 
-std::string lower(std::string_view s) {
-    auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    return fromIcu(u.toLower(icu::Locale("ru")));
-}
+std::string upper(std::string_view s) { return fromIcu(toIcu(s).toUpper(icu::Locale("ru"))); }
+
+std::string lower(std::string_view s) { return fromIcu(toIcu(s).toLower(icu::Locale("ru"))); }
 
 bool isLetter(std::string_view ch) {
     UChar32 c;

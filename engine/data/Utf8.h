@@ -38,7 +38,7 @@ std::u32string decode(std::string_view s);
 std::string encode(char32_t cp);
 std::string encode(const std::u32string& cps);
 
-// Case mapping with Russian rules (а–я and ё included).
+// Case mapping with Russian rules (а–я and ё included); an invalid byte gives U+FFFD.
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
 

@@ -64,9 +64,50 @@ struct Planned {
 // What one extraction has put on disk, so a failure can take it all back.
 class Undo {
 public:
+    struct Placed {
+        std::string path;
+        std::string original;  // a hard link to the file it replaced, or empty
+    };
     std::vector<std::string> createdDirs;
     std::vector<std::pair<std::string, std::string>> temps;  // temporary, final
-    std::vector<std::string> placed;
+    std::vector<Placed> placed;
+
+    // Renames tmp over final, first keeping a file already there under a
+    // hidden name, so a later failure can put it back.
+    bool place(const std::string& tmp, const std::string& final, std::string& error) {
+        std::string original;
+        struct stat st;
+        if (::lstat(final.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode)) {
+                error = "cannot place " + final + ": something else is there";
+                return false;
+            }
+            const std::filesystem::path f(final);
+            for (int k = 0; original.empty(); ++k) {
+                std::string name = (f.parent_path() / ("." + f.filename().string() + ".orig-" +
+                                                       std::to_string(::getpid()) + "-" + std::to_string(k)))
+                                       .string();
+                if (::link(final.c_str(), name.c_str()) == 0) original = name;
+                else if (errno != EEXIST || k > 100) {
+                    error = "cannot keep " + final + ": " + std::strerror(errno);
+                    return false;
+                }
+            }
+        }
+        if (::rename(tmp.c_str(), final.c_str()) != 0) {
+            error = "cannot place " + final + ": " + std::strerror(errno);
+            if (!original.empty()) ::unlink(original.c_str());
+            return false;
+        }
+        placed.push_back({final, original});
+        return true;
+    }
+
+    // Drops the kept originals once the whole extraction is in place.
+    void commit() {
+        for (auto& p : placed)
+            if (!p.original.empty()) ::unlink(p.original.c_str());
+    }
 
     // Makes dir and its missing parents, remembering the ones it made.
     bool makeDirs(const std::filesystem::path& dir) {
@@ -89,7 +130,10 @@ public:
 
     void rollback() {
         for (auto& [tmp, final] : temps) ::unlink(tmp.c_str());
-        for (auto& f : placed) ::unlink(f.c_str());
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            if (it->original.empty()) ::unlink(it->path.c_str());
+            else ::rename(it->original.c_str(), it->path.c_str());
+        }
         for (auto it = createdDirs.rbegin(); it != createdDirs.rend(); ++it) ::rmdir(it->c_str());
         temps.clear();
         placed.clear();
@@ -129,6 +173,7 @@ bool writeEntry(zip_t* za, const Planned& e, const std::filesystem::path& final,
         if (n < 0) return failWith("corrupt entry " + e.rel + ": " + zip_file_strerror(zf));
         if (n == 0) break;
         total += static_cast<uint64_t>(n);
+        if (total > e.size) return failWith("corrupt entry " + e.rel + ": longer than it declares");
         const char* p = buf.data();
         size_t left = static_cast<size_t>(n);
         while (left > 0) {
@@ -187,6 +232,9 @@ ExtractResult extract(const std::string& zipPath, const std::string& destDir, co
     // Check every entry before writing anything.
     std::vector<Planned> plan;
     std::vector<bool> found(options.only.size(), false);
+    uint64_t total = 0;
+    std::error_code sizeError;
+    const uint64_t archiveBytes = std::filesystem::file_size(zipPath, sizeError);
     zip_int64_t n = zip_get_num_entries(za.get(), 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         auto index = static_cast<zip_uint64_t>(i);
@@ -218,7 +266,28 @@ ExtractResult extract(const std::string& zipPath, const std::string& destDir, co
             if (it == options.only.end()) continue;
             found[static_cast<size_t>(it - options.only.begin())] = true;
         }
+        // What is on disk must be what the entry would become (or nothing):
+        // replacing a folder or a link cannot be undone.
+        struct stat onDisk;
+        if (::lstat((dest / e.rel).c_str(), &onDisk) == 0 &&
+            (e.dir ? !S_ISDIR(onDisk.st_mode) : !S_ISREG(onDisk.st_mode))) {
+            r.error = "archive refused: entry \"" + e.rel + "\" meets " +
+                      (S_ISDIR(onDisk.st_mode) ? "a folder" : "something not a file") + " on disk";
+            return r;
+        }
+        if (!e.dir) {
+            total += e.size;
+            if (e.size > options.maxTotalBytes || total > options.maxTotalBytes) {
+                r.error = "archive refused: it unpacks to more than " + std::to_string(options.maxTotalBytes) + " bytes";
+                return r;
+            }
+        }
         plan.push_back(std::move(e));
+    }
+    if (total > archiveRatioFloorBytes && total / std::max<uint64_t>(archiveBytes, 1) >= options.maxRatio) {
+        r.error = "archive refused: it unpacks to " + std::to_string(total) + " bytes from " +
+                  std::to_string(archiveBytes);
+        return r;
     }
     for (size_t k = 0; k < found.size(); ++k)
         if (!found[k]) {
@@ -248,12 +317,12 @@ ExtractResult extract(const std::string& zipPath, const std::string& destDir, co
     // entry late in the archive leaves earlier files (and what they replace) alone.
     while (!undo.temps.empty()) {
         auto [tmp, final] = undo.temps.front();
-        if (::rename(tmp.c_str(), final.c_str()) != 0)
-            return fail("cannot place " + final + ": " + std::strerror(errno));
+        std::string why;
+        if (!undo.place(tmp, final, why)) return fail(why);
         undo.temps.erase(undo.temps.begin());
-        undo.placed.push_back(final);
     }
-    r.files = std::move(undo.placed);
+    undo.commit();
+    for (auto& p : undo.placed) r.files.push_back(p.path);
     r.ok = true;
     return r;
 }

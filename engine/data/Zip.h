@@ -3,7 +3,9 @@
 // checked whole before anything is written: one entry that could leave the
 // target folder (absolute, "..", ".", empty component, backslash, drive
 // letter, a symlink entry or a path through a symlink on disk) refuses it.
-// Files appear only complete, and a failed extraction removes what it wrote.
+// An entry meeting something on disk that is not a regular file (a folder, a
+// link) refuses the archive too. Files appear only complete, and a failed
+// extraction removes what it wrote and puts back every file it had replaced.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -24,8 +26,19 @@ struct ZipEntry {
 // nullopt when the archive cannot be opened (the reason in *error when given).
 std::optional<std::vector<ZipEntry>> listEntries(const std::string& zipPath, std::string* error = nullptr);
 
+// Default bounds of one extraction: the unpacked total, and that total against
+// the archive file's size (checked once the total passes the floor, as tiny
+// archives of text compress far better and can do no harm).
+inline constexpr uint64_t maxArchiveUnpackedBytes = 512ull << 20;
+inline constexpr uint64_t maxArchiveRatio = 200;
+inline constexpr uint64_t archiveRatioFloorBytes = 1ull << 20;
+
 struct ExtractOptions {
     std::vector<std::string> only;  // entry names to take (all when empty); each must be present
+    // The declared sizes of the taken entries are summed before anything is
+    // written; an entry yielding more than it declared is cut off at once.
+    uint64_t maxTotalBytes = maxArchiveUnpackedBytes;
+    uint64_t maxRatio = maxArchiveRatio;
     bool sync = false;              // flush every file to disk before it is renamed into place
     const std::atomic<bool>* cancel = nullptr;  // checked between blocks; set means give up
 };

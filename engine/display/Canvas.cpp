@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <list>
 #include <map>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +19,11 @@
 
 namespace engine::display {
 namespace {
+
+std::unordered_map<std::type_index, DrawSignature>& drawSignatures() {
+    static std::unordered_map<std::type_index, DrawSignature> d;
+    return d;
+}
 
 std::unordered_map<std::type_index, Drawer>& drawers() {
     static std::unordered_map<std::type_index, Drawer> d;
@@ -38,6 +46,10 @@ struct MaskCache {
         if (it != masks.end() && it->second.first == bmp) return it->second.second;
         int w = bmp->width(), h = bmp->height();
         cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        if (cairo_surface_status(a8) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(a8);
+            return nullptr;
+        }
         const unsigned char* src = cairo_image_surface_get_data(bmp->surface());
         unsigned char* dst = cairo_image_surface_get_data(a8);
         int ss = cairo_image_surface_get_stride(bmp->surface()), ds = cairo_image_surface_get_stride(a8);
@@ -58,6 +70,207 @@ struct MaskCache {
 };
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+// --- what drawing reads, hashed ---
+
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        auto* c = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    Hasher& operator<<(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof v);
+        return *this;
+    }
+    Hasher& operator<<(const std::string& v) {
+        *this << v.size();
+        bytes(v.data(), v.size());
+        return *this;
+    }
+    Hasher& operator<<(const Color& c) { return *this << c.r << c.g << c.b << c.a; }
+    Hasher& operator<<(const Paint& p) {
+        *this << static_cast<int>(p.kind) << p.color << p.file << p.sheet.get() << p.frame << p.color2 << p.direction
+              << p.rotation;
+        return *this;
+    }
+};
+
+// Whether drawing obj reads state the tree does not hold (registered drawers).
+bool drawnByDrawer(const DisplayObject& obj);
+
+// Everything of obj itself but its place (position, scale, turn, alpha), and
+// its children in full; false in *cacheable when a drawer draws part of it.
+void hashContent(Hasher& h, const DisplayObject& obj, bool* cacheable);
+
+void hashObject(Hasher& h, const DisplayObject& obj, bool* cacheable) {
+    h << obj.isVisible;
+    if (!obj.isVisible) return;
+    h << obj.x << obj.y << obj.xScale << obj.yScale << obj.rotation << obj.alpha;
+    hashContent(h, obj, cacheable);
+}
+
+void hashContent(Hasher& h, const DisplayObject& obj, bool* cacheable) {
+    using K = DisplayObject::Kind;
+    h << static_cast<int>(obj.kind()) << obj.anchorX << obj.anchorY << obj.width() << obj.height();
+    h << obj.fill << obj.stroke << obj.strokeWidth << obj.maskFile << obj.maskX << obj.maskY << obj.maskScaleX
+      << obj.maskScaleY;
+    if (obj.effect) h << obj.effect->name << obj.effect->params.dump();
+    if (drawnByDrawer(obj)) {
+        if (cacheable) *cacheable = false;
+        auto it = drawSignatures().find(std::type_index(typeid(obj)));
+        if (it != drawSignatures().end() && it->second) h << it->second(obj);
+    }
+    switch (obj.kind()) {
+        case K::Group:
+        case K::Container: {
+            auto& g = static_cast<const Group&>(obj);
+            h << g.anchorChildren << g.anchorBounds.has_value();
+            if (g.anchorBounds) h << g.anchorBounds->xMin << g.anchorBounds->yMin << g.anchorBounds->xMax << g.anchorBounds->yMax;
+            h << g.children().size();
+            for (const auto& c : g.children()) hashObject(h, *c, cacheable);
+            break;
+        }
+        case K::Text: {
+            auto& t = static_cast<const TextObject&>(obj);
+            h << t.text() << t.font() << t.fontSize() << t.align() << t.wrapWidth() << t.boxHeight();
+            break;
+        }
+        case K::Image:
+        case K::Sprite:
+            if (auto* img = dynamic_cast<const ImageObject*>(&obj))
+                h << img->bitmap().get() << img->sheet().get() << img->frame();
+            break;
+        case K::RoundedRect: h << static_cast<const RectObject&>(obj).cornerRadius; break;
+        case K::Circle: h << static_cast<const CircleObject&>(obj).radius; break;
+        case K::Polygon:
+        case K::Line:
+            for (auto& [px, py] : static_cast<const PathObject&>(obj).points) h << px << py;
+            break;
+        default: break;
+    }
+}
+
+// Pixels made while drawing (tinted frame regions, scaled pictures, effect
+// results), kept by a key of what they were made from and dropped least
+// recently used first. Every entry holds a reference on the surfaces it was
+// made from, so a key's surface address cannot be reused while it is cached.
+class PixelCache {
+public:
+    explicit PixelCache(size_t capBytes) : cap_(capBytes) {}
+    PixelCache(const PixelCache&) = delete;
+    PixelCache& operator=(const PixelCache&) = delete;
+    ~PixelCache() {
+        for (auto& e : lru_) release(e);
+    }
+    cairo_surface_t* find(const std::string& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->surface;
+    }
+    // Takes over surface; refs are surfaces it was made from.
+    cairo_surface_t* put(const std::string& key, cairo_surface_t* surface, std::vector<cairo_surface_t*> refs) {
+        if (auto it = index_.find(key); it != index_.end()) {
+            release(*it->second);
+            bytes_ -= it->second->bytes;
+            lru_.erase(it->second);
+            index_.erase(it);
+        }
+        for (auto* r : refs) cairo_surface_reference(r);
+        size_t b = static_cast<size_t>(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
+        lru_.push_front({key, surface, std::move(refs), b});
+        index_[key] = lru_.begin();
+        bytes_ += b;
+        while (bytes_ > cap_ && lru_.size() > 1) {
+            Entry& last = lru_.back();
+            bytes_ -= last.bytes;
+            index_.erase(last.key);
+            release(last);
+            lru_.pop_back();
+        }
+        return surface;
+    }
+    size_t size() const { return lru_.size(); }
+
+private:
+    struct Entry {
+        std::string key;
+        cairo_surface_t* surface;
+        std::vector<cairo_surface_t*> refs;
+        size_t bytes;
+    };
+    static void release(Entry& e) {
+        cairo_surface_destroy(e.surface);
+        for (auto* r : e.refs) cairo_surface_destroy(r);
+    }
+    size_t cap_;
+    size_t bytes_ = 0;
+    std::list<Entry> lru_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+};
+
+constexpr size_t kTintCacheBytes = 32u << 20;
+constexpr size_t kScaleCacheBytes = 96u << 20;
+constexpr size_t kEffectCacheBytes = 64u << 20;
+// A scaled copy is made only up to this many pixels; larger ones are scaled as drawn.
+constexpr double kMaxCachedPixels = 4096.0 * 4096.0;
+
+struct DrawCaches {
+    PixelCache tints{kTintCacheBytes}, scaled{kScaleCacheBytes}, effects{kEffectCacheBytes};
+    bool on = true;
+};
+DrawCaches& caches() { return Runtime::get().service<DrawCaches>(); }
+
+// Binary cache keys: the bytes of each part in turn.
+struct Key {
+    std::string bytes;
+    template <typename T>
+    Key& operator<<(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+    Key& operator<<(const std::string& v) {
+        *this << v.size();
+        bytes += v;
+        return *this;
+    }
+};
+
+uint32_t tintKey(const Color& tint) {
+    auto q = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return (q(tint.r) << 16) | (q(tint.g) << 8) | q(tint.b);
+}
+
+// A region of a surface with each channel multiplied by the tint, made once per
+// (surface, region, colour): a frame tints only its own pixels, never the sheet.
+cairo_surface_t* tintedRegion(cairo_surface_t* src, int x, int y, int w, int h, uint32_t tint) {
+    Key k;
+    k << src << x << y << w << h << tint;
+    auto& cache = caches().tints;
+    if (auto* hit = cache.find(k.bytes)) return hit;
+    renderStats().tintsMade++;
+    cairo_surface_t* t = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(src);
+    const unsigned char* in = cairo_image_surface_get_data(src);
+    unsigned char* out = cairo_image_surface_get_data(t);
+    int ss = cairo_image_surface_get_stride(src), ds = cairo_image_surface_get_stride(t);
+    uint32_t mr = tint >> 16, mg = (tint >> 8) & 0xFF, mb = tint & 0xFF;
+    for (int yy = 0; yy < h; ++yy) {
+        auto* row = reinterpret_cast<const uint32_t*>(in + static_cast<size_t>(y + yy) * ss) + x;
+        auto* dst = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(yy) * ds);
+        for (int xx = 0; xx < w; ++xx) {
+            uint32_t p = row[xx];
+            uint32_t pr = ((p >> 16) & 0xFF) * mr / 255, pg = ((p >> 8) & 0xFF) * mg / 255, pb = (p & 0xFF) * mb / 255;
+            dst[xx] = (p & 0xFF000000u) | (pr << 16) | (pg << 8) | pb;
+        }
+    }
+    cairo_surface_mark_dirty(t);
+    return cache.put(k.bytes, t, {src});
+}
 
 Color colorOf(const Value& v, Color fallback) {
     if (!v.isArray() || v.size() < 3) return fallback;
@@ -114,9 +327,50 @@ void shapePath(cairo_t* cr, const DisplayObject& obj, const Rect& lb) {
 }
 
 // Paints a region of pixels stretched over a box, clipped to what is clipped now.
+// Where the box lies upright on the target, the region is scaled to the box's
+// pixel size once and kept, since good-quality down-scaling of a large picture
+// on every frame costs far more than painting the copy.
 void paintPixels(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, double sw, double sh, double dx,
                  double dy, double dw, double dh, double alpha) {
     if (sw <= 0 || sh <= 0 || dw == 0 || dh == 0 || alpha <= 0) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && dw > 0 && dh > 0;
+    const double pw = m.xx * dw, ph = m.yy * dh;  // the box in target pixels
+    const bool scaled = std::fabs(pw - sw) > 0.5 || std::fabs(ph - sh) > 0.5;
+    if (caches().on && upright && scaled && pw * ph <= kMaxCachedPixels && pw >= 1 && ph >= 1) {
+        int ow = static_cast<int>(std::ceil(pw)), oh = static_cast<int>(std::ceil(ph));
+        Key k;
+        k << surface << sx << sy << sw << sh << std::lround(pw * 64) << std::lround(ph * 64);
+        auto& cache = caches().scaled;
+        cairo_surface_t* copy = cache.find(k.bytes);
+        if (!copy) {
+            renderStats().scaledMade++;
+            copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ow, oh);
+            cairo_t* c = cairo_create(copy);
+            cairo_surface_t* region = cairo_surface_create_for_rectangle(surface, sx, sy, sw, sh);
+            cairo_scale(c, pw / sw, ph / sh);
+            cairo_set_source_surface(c, region, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+            cairo_paint(c);
+            cairo_destroy(c);
+            cairo_surface_destroy(region);
+            cairo_surface_flush(copy);
+            cache.put(k.bytes, copy, {surface});
+        }
+        cairo_save(cr);
+        cairo_rectangle(cr, dx, dy, dw, dh);
+        cairo_clip(cr);
+        double px = dx, py = dy;
+        cairo_user_to_device(cr, &px, &py);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, copy, px, py);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+        return;
+    }
     cairo_surface_t* region = cairo_surface_create_for_rectangle(surface, sx, sy, sw, sh);
     cairo_save(cr);
     cairo_rectangle(cr, dx, dy, dw, dh);
@@ -131,22 +385,42 @@ void paintPixels(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, do
     cairo_surface_destroy(region);
 }
 
+// A region of a bitmap tinted by a colour: the source surface and where the
+// region lies in it (white leaves the bitmap's own pixels).
+struct TintedSource {
+    cairo_surface_t* surface;
+    double x, y;
+};
+TintedSource tintedSource(const Bitmap& bmp, double sx, double sy, double sw, double sh, const Color& tint) {
+    uint32_t key = tintKey(tint);
+    if (key == 0xFFFFFF) return {bmp.surface(), sx, sy};
+    if (!caches().on) return {bmp.tinted(tint.r, tint.g, tint.b), sx, sy};
+    int x0 = std::clamp(static_cast<int>(std::floor(sx)), 0, bmp.width());
+    int y0 = std::clamp(static_cast<int>(std::floor(sy)), 0, bmp.height());
+    int x1 = std::clamp(static_cast<int>(std::ceil(sx + sw)), x0, bmp.width());
+    int y1 = std::clamp(static_cast<int>(std::ceil(sy + sh)), y0, bmp.height());
+    if (x1 <= x0 || y1 <= y0) return {bmp.surface(), sx, sy};
+    return {tintedRegion(bmp.surface(), x0, y0, x1 - x0, y1 - y0, key), sx - x0, sy - y0};
+}
+
 // Paints a frame of a sheet over a box of its logical size (trimmed frames keep
 // their visible part at its place inside the box).
 void paintFrame(cairo_t* cr, const ImageSheet& sheet, int index, const Rect& box, const Color& tint, double alpha) {
     const SheetFrame* f = sheet.frame(index);
     if (!f || !sheet.bitmap()) return;
-    cairo_surface_t* s = sheet.bitmap()->tinted(tint.r, tint.g, tint.b);
     double kx = box.width() / std::max(1, f->logicalWidth()), ky = box.height() / std::max(1, f->logicalHeight());
     double ox = f->trimmed ? f->sourceX : 0, oy = f->trimmed ? f->sourceY : 0;
-    paintPixels(cr, s, f->x * sheet.pixelScaleX(), f->y * sheet.pixelScaleY(), f->width * sheet.pixelScaleX(),
-                f->height * sheet.pixelScaleY(), box.xMin + ox * kx, box.yMin + oy * ky, f->width * kx,
+    double sx = f->x * sheet.pixelScaleX(), sy = f->y * sheet.pixelScaleY();
+    double sw = f->width * sheet.pixelScaleX(), sh = f->height * sheet.pixelScaleY();
+    TintedSource src = tintedSource(*sheet.bitmap(), sx, sy, sw, sh, tint);
+    paintPixels(cr, src.surface, src.x, src.y, sw, sh, box.xMin + ox * kx, box.yMin + oy * ky, f->width * kx,
                 f->height * ky, alpha * tint.a);
 }
 
 void paintBitmap(cairo_t* cr, const Bitmap& bmp, const Rect& box, const Color& tint, double alpha) {
-    paintPixels(cr, bmp.tinted(tint.r, tint.g, tint.b), 0, 0, bmp.width(), bmp.height(), box.xMin, box.yMin,
-                box.width(), box.height(), alpha * tint.a);
+    TintedSource src = tintedSource(bmp, 0, 0, bmp.width(), bmp.height(), tint);
+    paintPixels(cr, src.surface, src.x, src.y, bmp.width(), bmp.height(), box.xMin, box.yMin, box.width(),
+                box.height(), alpha * tint.a);
 }
 
 void setGradient(cairo_t* cr, const Rect& lb, double x0, double y0, double x1, double y1, const Color& c0,
@@ -194,11 +468,21 @@ void fillPath(cairo_t* cr, const DisplayObject& obj, const Paint& paint, const R
             cairo_path_t* path = cairo_copy_path(cr);
             cairo_save(cr);
             cairo_clip(cr);
+            Rect box = lb;
+            if (std::fmod(paint.rotation, 360.0) != 0) {
+                const double rad = paint.rotation * M_PI / 180, c = std::fabs(std::cos(rad)),
+                             s = std::fabs(std::sin(rad));
+                const double w = lb.width(), h = lb.height(), cx = lb.xMin + w / 2, cy = lb.yMin + h / 2;
+                const double bw = w * c + h * s, bh = w * s + h * c;
+                cairo_translate(cr, cx, cy);
+                cairo_rotate(cr, rad);
+                box = {-bw / 2, -bh / 2, bw / 2, bh / 2};
+            }
             if (paint.kind == Paint::Kind::Image) {
                 if (auto bmp = paint.file.empty() ? nullptr : loadBitmap(paint.file))
-                    paintBitmap(cr, *bmp, lb, paint.color, alpha);
+                    paintBitmap(cr, *bmp, box, paint.color, alpha);
             } else if (paint.sheet) {
-                paintFrame(cr, *paint.sheet, paint.frame, lb, paint.color, alpha);
+                paintFrame(cr, *paint.sheet, paint.frame, box, paint.color, alpha);
             }
             cairo_restore(cr);
             cairo_new_path(cr);
@@ -432,12 +716,121 @@ void drawContent(cairo_t* cr, const DisplayObject& obj, double a) {
 }  // namespace
 
 void registerDrawer(std::type_index type, Drawer fn) { drawers()[type] = std::move(fn); }
+void registerDrawSignature(std::type_index type, DrawSignature fn) { drawSignatures()[type] = std::move(fn); }
+
+namespace {
+bool drawnByDrawer(const DisplayObject& obj) {
+    using K = DisplayObject::Kind;
+    return obj.kind() == K::Native || obj.kind() == K::Custom || drawers().count(std::type_index(typeid(obj)));
+}
+}  // namespace
+
+RenderStats& renderStats() { return Runtime::get().service<RenderStats>(); }
+void setDrawCaches(bool on) { caches().on = on; }
+
+uint64_t treeSignature(const DisplayObject& obj) {
+    Hasher h;
+    hashObject(h, obj, nullptr);
+    return h.h;
+}
+
+uint64_t stageSignature() {
+    Hasher h;
+    const auto& bg = displayDefaults().background;
+    h << bg;
+    hashObject(h, *stage().root, nullptr);
+    const auto& sm = screen();
+    h << sm.contentWidth << sm.contentHeight << sm.safeTop << sm.safeLeft << sm.safeBottom << sm.safeRight;
+    return h.h;
+}
 
 cairo_matrix_t toCairo(const Affine& t) {
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
     return m;
 }
+
+namespace {
+
+// Whether an object's drawing lies wholly outside what the target clips to, so
+// it can be skipped. Only objects whose pixels stay inside their bounds (grown
+// by the stroke and any blur) are judged; groups and objects of drawers always
+// draw, a container is judged by its own box.
+bool missesTarget(cairo_t* cr, const DisplayObject& obj, double scale) {
+    using K = DisplayObject::Kind;
+    switch (obj.kind()) {
+        case K::Group:
+        case K::Native:
+        case K::Custom: return false;
+        default: break;
+    }
+    if (drawnByDrawer(obj)) return false;
+    Rect lb = obj.localBounds();
+    if (lb.width() <= 0 && lb.height() <= 0) return false;
+    double margin = (obj.strokeWidth + 2) * scale + (obj.effect ? blurMargin(*obj.effect, scale) : 0);
+    auto box = deviceBox(cr, lb, margin);
+    if (!box) return false;
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    auto clip = deviceBox(cr, {cx0, cy0, cx1, cy1}, 0);
+    if (!clip) return false;
+    auto& b = *box;
+    auto& c = *clip;
+    return b[2] <= c[0] || b[0] >= c[2] || b[3] <= c[1] || b[1] >= c[3];
+}
+
+// Draws an object with a pixel effect (and no mask) from a kept result while
+// its content, its size on the target and the effect stay the same; moving the
+// object only moves the kept pixels.
+bool drawCachedEffect(cairo_t* cr, const DisplayObject& obj, double a, double scale) {
+    const Effect& e = *obj.effect;
+    bool cacheable = true;
+    Hasher h;
+    hashContent(h, obj, &cacheable);
+    if (!cacheable) return false;
+    // A colour matrix may add to alpha, so its result depends on the alpha it is
+    // made at; the others scale with alpha and are made opaque, then faded.
+    const bool linear = e.name != "filter.colorMatrix";
+    const double madeAlpha = linear ? 1 : a;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    Rect lb = obj.localBounds();
+    auto box = deviceBox(cr, lb, blurMargin(e, scale));
+    if (!box) return true;
+    const double bx = (*box)[0], by = (*box)[1];
+    const int bw = static_cast<int>((*box)[2] - bx), bh = static_cast<int>((*box)[3] - by);
+    if (bw <= 0 || bh <= 0) return true;
+    if (static_cast<double>(bw) * bh > kMaxCachedPixels) return false;
+    // The object's origin on the target, inside its first pixel: the kept result
+    // is reused while that offset stays within a tiny fraction of a pixel.
+    const double fx = m.x0 - bx, fy = m.y0 - by;
+    Key k;
+    k << h.h << m.xx << m.yx << m.xy << m.yy << bw << bh << std::lround(fx * 16) << std::lround(fy * 16) << madeAlpha;
+    auto& cache = caches().effects;
+    cairo_surface_t* made = cache.find(k.bytes);
+    if (!made) {
+        renderStats().effectsMade++;
+        made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
+        cairo_t* c = cairo_create(made);
+        cairo_matrix_t at = m;
+        at.x0 -= bx;
+        at.y0 -= by;
+        cairo_set_matrix(c, &at);
+        drawContent(c, obj, madeAlpha);
+        cairo_destroy(c);
+        cairo_surface_flush(made);
+        applyEffect(made, e, scale);
+        cache.put(k.bytes, made, {});
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, made, m.x0 - fx, m.y0 - fy);
+    cairo_paint_with_alpha(cr, linear ? a : 1);
+    cairo_restore(cr);
+    return true;
+}
+
+}  // namespace
 
 void drawObject(cairo_t* cr, const DisplayObject& obj, double parentAlpha) {
     if (!obj.isVisible) return;
@@ -447,6 +840,15 @@ void drawObject(cairo_t* cr, const DisplayObject& obj, double parentAlpha) {
     cairo_matrix_t m = toCairo(obj.localTransform());
     cairo_transform(cr, &m);
 
+    cairo_matrix_t local;
+    cairo_get_matrix(cr, &local);
+    double scale = std::sqrt(std::fabs(local.xx * local.yy - local.xy * local.yx));
+    if (missesTarget(cr, obj, scale)) {
+        renderStats().culled++;
+        cairo_restore(cr);
+        return;
+    }
+
     bool effect = isPixelEffect(obj.effect);
     cairo_surface_t* mask = nullptr;
     if (!obj.maskFile.empty()) mask = Runtime::get().service<MaskCache>().get(obj.maskFile);
@@ -455,10 +857,11 @@ void drawObject(cairo_t* cr, const DisplayObject& obj, double parentAlpha) {
         cairo_restore(cr);
         return;
     }
+    if (effect && !mask && caches().on && drawCachedEffect(cr, obj, a, scale)) {
+        cairo_restore(cr);
+        return;
+    }
 
-    cairo_matrix_t local;
-    cairo_get_matrix(cr, &local);
-    double scale = std::sqrt(std::fabs(local.xx * local.yy - local.xy * local.yx));
     // The mask's place: centred on the object (on a group's origin), moved and scaled.
     Rect lb = obj.localBounds();
     double mcx = obj.isGroup() ? 0 : (lb.xMin + lb.xMax) / 2, mcy = obj.isGroup() ? 0 : (lb.yMin + lb.yMax) / 2;

@@ -40,6 +40,11 @@ Target makeTarget(const Rect& r, const CaptureOptions& o) {
     int h = std::max(1, static_cast<int>(std::ceil(r.height() * s - 1e-6)));
     if (static_cast<double>(w) * h > 64.0 * 1024 * 1024) return t;  // refuse absurd sizes
     t.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(t.surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(t.surface);
+        t.surface = nullptr;
+        return t;
+    }
     t.cr = cairo_create(t.surface);
     if (o.backgroundColor) {
         const Color& c = *o.backgroundColor;

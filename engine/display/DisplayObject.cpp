@@ -64,7 +64,7 @@ Affine DisplayObject::localTransform() const {
     if (kind_ == Kind::Group) {
         auto* g = static_cast<const Group*>(this);
         if (g->anchorChildren) {
-            Rect b = g->childrenBounds();
+            Rect b = g->anchorRect();
             Affine shift;
             shift.tx = -(b.xMin + anchorX * b.width());
             shift.ty = -(b.yMin + anchorY * b.height());
@@ -336,14 +336,9 @@ Rect Group::childrenBounds() const {
 double Group::width() const { return childrenBounds().width(); }
 double Group::height() const { return childrenBounds().height(); }
 
-Rect Group::localBounds() const {
-    Rect b = childrenBounds();
-    if (anchorChildren) {
-        double sx = b.xMin + anchorX * b.width(), sy = b.yMin + anchorY * b.height();
-        return {b.xMin - sx, b.yMin - sy, b.xMax - sx, b.yMax - sy};
-    }
-    return b;
-}
+// The children's own space: an anchored group's shift is part of its local
+// transform already, so the bounds are not shifted a second time.
+Rect Group::localBounds() const { return childrenBounds(); }
 
 Container::Container(double w, double h) : Group(Kind::Container) {
     width_ = w;

@@ -51,6 +51,9 @@ struct Paint {
     int frame = 0;               // 1-based sheet frame
     Color color2;                // gradient end colour
     std::string direction = "down";  // gradient: "down", "up", "left", "right"
+    // Image and sheet-frame fills: degrees clockwise the picture turns about the
+    // shape's centre; it is stretched so that, turned, it still covers the shape.
+    double rotation = 0;
     static Paint none() { return {}; }
     static Paint solid(Color c) {
         Paint p;
@@ -204,6 +207,12 @@ class Group : public DisplayObject {
 public:
     Group() : DisplayObject(Kind::Group) {}
     bool anchorChildren = false;
+    // With anchorChildren: the box the anchor is measured in, when set, in place
+    // of the children's bounds, so a child that grows past the layout's edge
+    // (an enlarged cell) does not move the whole group, and the anchor costs no
+    // walk over the children.
+    std::optional<Rect> anchorBounds;
+    Rect anchorRect() const { return anchorBounds ? *anchorBounds : childrenBounds(); }
 
     // Inserts at the top, or at a 1-based index; moves the object from its old parent.
     void insert(const Ptr& child);

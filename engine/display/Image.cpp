@@ -38,10 +38,20 @@ std::string resolve(const std::string& file, BaseDir base) {
 
 constexpr size_t kMaxTints = 16;
 
+// The header's size, when it is within the picture budget: a few hundred bytes may claim gigabytes.
+bool decodableSize(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    return stbi_info(path.c_str(), &w, &h, &n) && w > 0 && h > 0 && w <= maxImageSide && h <= maxImageSide &&
+           static_cast<long long>(w) * h <= maxImagePixels;
+}
+
 }  // namespace
 
 Bitmap::Bitmap(int w, int h)
-    : w_(std::max(w, 0)), h_(std::max(h, 0)), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w_, h_)) {}
+    : w_(std::max(w, 0)), h_(std::max(h, 0)), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w_, h_)) {
+    // A refused size gives an error surface without pixels: nothing may write through it.
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) w_ = h_ = 0;
+}
 
 Bitmap::~Bitmap() {
     for (auto& [k, s] : tints_) cairo_surface_destroy(s);
@@ -50,6 +60,7 @@ Bitmap::~Bitmap() {
 
 std::shared_ptr<Bitmap> Bitmap::fromRgba(const unsigned char* rgba, int w, int h) {
     auto bmp = std::make_shared<Bitmap>(w, h);
+    if (bmp->w_ != w || bmp->h_ != h) return nullptr;
     cairo_surface_t* s = bmp->surface_;
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
@@ -87,6 +98,10 @@ cairo_surface_t* Bitmap::tinted(double r, double g, double b) const {
         tints_.erase(tints_.begin());
     }
     cairo_surface_t* t = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w_, h_);
+    if (w_ == 0 || h_ == 0 || cairo_surface_status(t) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(t);
+        return surface_;  // untinted rather than nothing
+    }
     cairo_surface_flush(const_cast<cairo_surface_t*>(surface_));
     const unsigned char* src = cairo_image_surface_get_data(surface_);
     unsigned char* dst = cairo_image_surface_get_data(t);
@@ -119,14 +134,14 @@ BitmapPtr loadBitmap(const std::string& path) {
     auto it = cache.entries.find(path);
     if (it != cache.entries.end() && it->second.mtime == mtime && it->second.size == size) return it->second.bitmap;
     int w = 0, h = 0, n = 0;
-    unsigned char* rgba = stbi_load(path.c_str(), &w, &h, &n, 4);
     BitmapPtr bmp;
-    if (rgba) {
-        bmp = Bitmap::fromRgba(rgba, w, h);
-        stbi_image_free(rgba);
-    } else {
-        reportOnce(path, "cannot be decoded");
+    if (decodableSize(path)) {
+        if (unsigned char* rgba = stbi_load(path.c_str(), &w, &h, &n, 4)) {
+            bmp = Bitmap::fromRgba(rgba, w, h);
+            stbi_image_free(rgba);
+        }
     }
+    if (!bmp) reportOnce(path, "cannot be decoded");
     cache.entries[path] = {mtime, size, bmp};
     return bmp;
 }
@@ -135,8 +150,7 @@ bool imageExists(const std::string& name, BaseDir base) {
     std::string path = resolve(name, base);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
-    int w, h, n;
-    return stbi_info(path.c_str(), &w, &h, &n) != 0;
+    return decodableSize(path);
 }
 
 // --- sheets ---

@@ -19,11 +19,12 @@ using engine::system::BaseDir;
 // Decoded pixels: a Cairo ARGB32 (premultiplied) image surface that it owns.
 class Bitmap {
 public:
-    Bitmap(int w, int h);  // transparent
+    Bitmap(int w, int h);  // transparent; 0 x 0 when cairo refuses the size
     ~Bitmap();
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
-    // From straight (not premultiplied) RGBA bytes, 4 per pixel, rows packed.
+    // From straight (not premultiplied) RGBA bytes, 4 per pixel, rows packed;
+    // nullptr when cairo cannot make a surface of that size.
     static std::shared_ptr<Bitmap> fromRgba(const unsigned char* rgba, int w, int h);
     // Takes over an ARGB32 image surface.
     static std::shared_ptr<Bitmap> adopt(cairo_surface_t* surface);
@@ -41,8 +42,13 @@ private:
 };
 using BitmapPtr = std::shared_ptr<const Bitmap>;
 
+// The largest picture decoded, in pixels in all and on a side (the side is
+// cairo's own bound). A bigger file is treated as one that cannot be decoded.
+inline constexpr long long maxImagePixels = 4096LL * 4096;
+inline constexpr int maxImageSide = 32767;
+
 // Decodes an image file once per path (again when the file changes); nullptr for
-// a missing or undecodable file, which is reported once on stderr.
+// a missing, undecodable or too large file, which is reported once on stderr.
 BitmapPtr loadBitmap(const std::string& absolutePath);
 // Whether the file exists and decodes as an image.
 bool imageExists(const std::string& name, BaseDir base = BaseDir::Resource);

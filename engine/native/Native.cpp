@@ -39,6 +39,7 @@ struct NativeState {
     std::map<NotificationId, Scheduled> notifications;
     int nextListener = 1;
     std::map<int, std::function<void(const Value&)>> notificationListeners;
+    int alertEcho = -1;  // -1: as the clock says; 0 off; 1 on
 };
 
 NativeState& st() { return runtime().service<NativeState>(); }
@@ -59,6 +60,7 @@ bool closeAlert(AlertId id, AlertEvent ev, bool deferred) {
     if (it == st().alerts.end()) return false;
     AlertListener fn = std::move(it->listener);
     st().alerts.erase(it);
+    runtime().noteActivity();  // the drawn dialog goes
     if (!fn) return true;
     if (deferred)
         runtime().post([fn, ev] { fn(ev); });
@@ -99,14 +101,18 @@ AlertId showAlert(const std::string& title, const std::string& message, const st
     a.message = message;
     a.buttons = buttons;
     a.listener = std::move(listener);
-    if (echo()) {
+    const int e = st().alertEcho;
+    if (e == 1 || (e < 0 && echo())) {
         std::string line = "[alert] " + title + ": " + message + " [";
         for (size_t i = 0; i < buttons.size(); ++i) line += (i ? " | " : "") + buttons[i];
-        std::printf("%s]\n", line.c_str());
+        std::fprintf(stderr, "%s]\n", line.c_str());
     }
     st().alerts.push_back(std::move(a));
+    runtime().noteActivity();
     return st().alerts.back().id;
 }
+
+void setAlertEcho(bool on) { st().alertEcho = on ? 1 : 0; }
 
 bool cancelAlert(AlertId id) {
     if (id == 0) return false;

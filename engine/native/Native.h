@@ -35,6 +35,9 @@ struct Alert {
 // alert lies on top. The listener hears exactly one event, later.
 AlertId showAlert(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                   AlertListener listener = {});
+// Prints every alert as it opens on stderr ("[alert] title: text [buttons]").
+// On by default in a real-clock run, off on the virtual clock unless set.
+void setAlertEcho(bool on);
 // Closes an open alert; its listener hears "cancelled" on the loop. Safe on
 // stale or empty handles; answers whether the alert was open.
 bool cancelAlert(AlertId id);

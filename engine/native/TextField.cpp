@@ -148,4 +148,16 @@ bool handleKey(const KeyEvent& key) {
     return false;
 }
 
+bool dispatchKey(const KeyEvent& key) {
+    const bool fieldKey = key.keyName == "deleteBack" || key.keyName == "enter" || !key.text.empty();
+    if (fieldKey && keyboardFocus()) {
+        if (key.phase == "down") {
+            if (handleKey(key)) return true;
+        } else {
+            return true;  // the up of a key the field took
+        }
+    }
+    return runtime().dispatchKey(key);
+}
+
 }  // namespace engine::native

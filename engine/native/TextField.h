@@ -79,5 +79,10 @@ bool submit(TextField& field);
 // Routes a physical key to the focused field ("deleteBack", "enter" and typed
 // text); answers whether the field took it.
 bool handleKey(const KeyEvent& key);
+// A physical key as the device delivers it: a field with the focus takes typed
+// text, "deleteBack" and "enter" (the down through handleKey, the matching up
+// swallowed) before any key listener of the app; every other key goes to the
+// runtime's listeners. Answers whether anything handled it.
+bool dispatchKey(const KeyEvent& key);
 
 }  // namespace engine::native

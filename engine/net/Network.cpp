@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -67,11 +68,15 @@ std::string trim(const std::string& s) {
 struct ParsedUrl {
     std::string scheme;  // lower-case
     std::string host;
+    std::string path;    // decoded; for file URLs the file's path
 };
 
-// Absolute http/https URLs with a host, and file URLs; nothing is guessed.
+// Absolute http/https URLs with a host, and file URLs, each with "//" after
+// the scheme; nothing is guessed ("http:host/x" is not an address).
 std::optional<ParsedUrl> parseUrl(const std::string& url) {
     if (url.empty() || url.find('\0') != std::string::npos) return std::nullopt;
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || url.compare(colon, 3, "://") != 0) return std::nullopt;
     CURLU* u = curl_url();
     if (!u) return std::nullopt;
     std::optional<ParsedUrl> out;
@@ -82,6 +87,9 @@ std::optional<ParsedUrl> parseUrl(const std::string& url) {
             ParsedUrl p;
             for (const char* c = scheme; *c; ++c) p.scheme += static_cast<char>(std::tolower(*c));
             if (curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) p.host = host;
+            char* path = nullptr;
+            if (curl_url_get(u, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK && path) p.path = path;
+            curl_free(path);
             bool web = p.scheme == "http" || p.scheme == "https";
             if ((web && !p.host.empty()) || p.scheme == "file") out = p;
         }
@@ -109,6 +117,7 @@ struct Transfer {
     std::string url;
     std::string host;
     bool isFile = false;
+    bool isFolder = false;  // a file URL naming a folder: answered 404
     Listener listener;
     bool progress = false;
 
@@ -119,6 +128,9 @@ struct Transfer {
     std::string tempPath;
     FILE* file = nullptr;
     bool writeFailed = false;
+    int64_t maxBytes = 0;
+    int64_t received = 0;
+    bool tooLarge = false;
 
     std::string body;
     ResponseHeaders headers;
@@ -131,8 +143,8 @@ struct Transfer {
 
     double deadline = -1;  // runtime ms; -1 none
     double stallMs = 0;    // 0: no stall check
-    double lastActivity = 0;
-    curl_off_t lastBytes = 0;
+    double windowStart = 0;     // runtime ms where the current speed window began
+    curl_off_t windowBytes = 0;  // bytes received when it began
 
     bool rejected = false;  // never sent: ends on the next loop turn
 
@@ -171,6 +183,11 @@ size_t onHeader(char* data, size_t size, size_t n, void* user) {
 size_t onBody(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t len = size * n;
+    t->received += static_cast<int64_t>(len);
+    if (t->received > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;  // curl ends the transfer
+    }
     if (t->file) {
         if (std::fwrite(data, 1, len, t->file) != len) {
             t->writeFailed = true;
@@ -262,6 +279,8 @@ bool NetService::setup(Transfer& t, const std::string& method, const RequestPara
     if (!parsed) return false;
     t.host = parsed->host;
     t.isFile = parsed->scheme == "file";
+    struct stat st;
+    t.isFolder = t.isFile && ::stat(parsed->path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     for (auto& [k, v] : params.headers)
         if (!validHeader(k, v)) return false;
 
@@ -305,17 +324,22 @@ bool NetService::setup(Transfer& t, const std::string& method, const RequestPara
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
 
     const double now = runtime().getTimer();
-    t.lastActivity = now;
+    t.windowStart = now;
+    t.maxBytes = params.maxBytes > 0 ? params.maxBytes : (t.isDownload ? kMaxDownloadBytes : kMaxReplyBytes);
+    // An announced length over the limit ends the transfer before its body.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
     int timeout = params.timeout > 0 ? params.timeout : (t.isDownload ? 0 : kDefaultTimeoutMs);
     if (timeout > 0) {
         t.deadline = now + timeout;
         // Real-time backstop behind the runtime-clock deadline.
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout) + 2000L);
     } else {
+        // No time-out ends it: a speed floor does, the same on both clocks
+        // (curl's real time and the runtime's).
         t.stallMs = kDownloadStallMs;
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kDownloadStallMs));
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(kDownloadStallMs / 1000 + 5));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(kLowSpeedBytesPerSecond));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(kDownloadStallMs / 1000));
     }
 
     if (method == "HEAD") {
@@ -398,7 +422,11 @@ void NetService::finish(RequestId id, CURLcode code) {
     if (it == transfers_.end()) return;
     Transfer& t = *it->second;
     int status = -1;
-    if (code == CURLE_OK) {
+    if (t.isFolder) {
+        status = 404;  // a folder is no file to read, whatever curl made of it
+        t.body.clear();
+        t.headers.clear();
+    } else if (code == CURLE_OK) {
         long http = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &http);
         status = t.isFile ? 200 : static_cast<int>(http);
@@ -407,6 +435,11 @@ void NetService::finish(RequestId id, CURLcode code) {
         status = 404;
     }
     if (status < 0) {
+        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            const std::string why = "reply larger than " + std::to_string(t.maxBytes) + " bytes";
+            fail(id, why.c_str());
+            return;
+        }
         fail(id, t.writeFailed ? "could not write the file" : curl_easy_strerror(code));
         return;
     }
@@ -471,17 +504,19 @@ void NetService::poll() {
         auto it = transfers_.find(id);
         if (it == transfers_.end()) continue;
         Transfer& t = *it->second;
-        if (t.dlnow != t.lastBytes) {
-            t.lastBytes = t.dlnow;
-            t.lastActivity = now;
-        }
         if (t.deadline >= 0 && now >= t.deadline) {
             fail(id, "timed out");
             continue;
         }
-        if (t.stallMs > 0 && now - t.lastActivity >= t.stallMs) {
-            fail(id, "stalled");
-            continue;
+        if (t.stallMs > 0 && now - t.windowStart >= t.stallMs) {
+            const bool complete = t.dltotal > 0 && t.dlnow >= t.dltotal;
+            const auto floor = static_cast<curl_off_t>(kLowSpeedBytesPerSecond * t.stallMs / 1000);
+            if (!complete && t.dlnow - t.windowBytes < floor) {
+                fail(id, "stalled (too slow)");
+                continue;
+            }
+            t.windowStart = now;
+            t.windowBytes = t.dlnow;
         }
         if (!t.progress) continue;
         if (!t.beganSent && t.headersDone) {
@@ -511,6 +546,8 @@ bool NetService::wait(int maxMs) {
 }
 
 }  // namespace
+
+bool isSendableUrl(const std::string& url) { return parseUrl(url).has_value(); }
 
 RequestId request(const std::string& url, const std::string& method, Listener listener, const RequestParams& params) {
     return runtime().service<NetService>().start(url, method, std::move(listener), params, nullptr,

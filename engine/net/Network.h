@@ -30,20 +30,28 @@ struct HeaderNameLess {
 using ResponseHeaders = std::multimap<std::string, std::string, HeaderNameLess>;
 
 constexpr int kDefaultTimeoutMs = 30000;
-// A download without a time-out of its own ends when no byte arrived for this long.
+// A download without a time-out of its own ends as stalled when fewer than
+// kLowSpeedBytesPerSecond arrived on average over a window of kDownloadStallMs:
+// a trickle must not keep it alive.
 constexpr int kDownloadStallMs = 30000;
+constexpr int64_t kLowSpeedBytesPerSecond = 1024;
+// The most a reply may bring: a body held in memory, a file written by a
+// download. More ends the transfer as a network error.
+constexpr int64_t kMaxReplyBytes = 32ll << 20;
+constexpr int64_t kMaxDownloadBytes = 256ll << 20;
 
 struct RequestParams {
     Headers headers;
     std::string body;       // sent with any method when not empty (POST always sends it)
     int timeout = 0;        // ms; 0: kDefaultTimeoutMs (downloads: none, but the stall limit)
     bool progress = false;  // also deliver "began" and "progress"
+    int64_t maxBytes = 0;   // 0: kMaxReplyBytes, for downloads kMaxDownloadBytes
 };
 
 struct NetworkEvent {
     std::string name = "networkRequest";
     std::string phase;     // "began", "progress", "ended"
-    bool isError = false;  // no HTTP reply: refused, DNS, time-out, bad URL, broken transfer
+    bool isError = false;  // no HTTP reply: refused, DNS, time-out, bad URL, broken or oversized transfer
     int status = -1;       // HTTP status (file://: 200 read, 404 missing); -1 on a network error
     std::string response;  // the body of a request; empty for downloads
     // Downloads: where the file went. The file exists only after a 2xx "ended".
@@ -74,6 +82,10 @@ RequestId request(const std::string& url, const std::string& method, Listener li
 RequestId download(const std::string& url, const std::string& method, Listener listener,
                    const RequestParams& params, const std::string& filename,
                    system::BaseDir baseDir = system::BaseDir::Documents);
+
+// Whether request would send the URL: absolute http or https with a host, or
+// file, each with "//" after the scheme.
+bool isSendableUrl(const std::string& url);
 
 // Drops the transfer; its listener is never called again. Answers whether it was live.
 bool cancel(RequestId id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/display/Capture.h"
 
 namespace engine::render {
@@ -24,6 +25,18 @@ bool renderToPng(const std::string& path, int pixelW, int pixelH) {
     SurfacePtr s = renderToSurface(pixelW, pixelH);
     auto bmp = display::Bitmap::adopt(s.release());
     return display::writeImageFile(*bmp, path);
+}
+
+bool FrameGate::needsDraw() const {
+    if (!valid_) return true;
+    if (runtime().activity() != activity_) return true;
+    return display::stageSignature() != signature_;
+}
+
+void FrameGate::drawn() {
+    valid_ = true;
+    activity_ = runtime().activity();
+    signature_ = display::stageSignature();
 }
 
 Rgba pixelAt(cairo_surface_t* surface, int x, int y) {

@@ -1,6 +1,7 @@
 #pragma once
 // The renderer: draws the whole stage with Cairo and Pango into an image surface
 // of a given pixel size, the content area letterboxed into it as on a device.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -32,6 +33,20 @@ SurfacePtr renderToSurface(int pixelW, int pixelH);
 void renderInto(cairo_surface_t* target);
 // Writes the stage as a PNG file; false when the file cannot be written.
 bool renderToPng(const std::string& path, int pixelW, int pixelH);
+
+// Decides whether a window must draw again: only when something happened on the
+// loop (Runtime::activity) or the display tree differs from the one last drawn,
+// so a still screen costs no drawing and no upload.
+class FrameGate {
+public:
+    bool needsDraw() const;
+    void drawn();  // the stage was just drawn
+    void invalidate() { valid_ = false; }  // the target was lost or resized
+
+private:
+    bool valid_ = false;
+    uint64_t activity_ = 0, signature_ = 0;
+};
 
 // One pixel of an ARGB32 surface as straight (not premultiplied) 0-255 values.
 struct Rgba {

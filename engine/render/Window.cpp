@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "engine/display/Canvas.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Touch.h"
+#include "engine/native/TextField.h"
 #include "engine/render/Renderer.h"
 
 namespace engine::render {
@@ -18,6 +20,27 @@ namespace {
 // Content units the mouse must move off the press point before a pinch starts,
 // so the two fingers begin apart.
 constexpr double kPinchStart = 10;
+
+// The Russian ЙЦУКЕН letters by physical key: a player on a Latin layout types
+// the letter printed at the same place on a Russian keyboard.
+struct RussianKey {
+    SDL_Scancode code;
+    const char* lower;
+    const char* upper;
+};
+constexpr RussianKey kRussianKeys[] = {
+    {SDL_SCANCODE_Q, "й", "Й"}, {SDL_SCANCODE_W, "ц", "Ц"}, {SDL_SCANCODE_E, "у", "У"},
+    {SDL_SCANCODE_R, "к", "К"}, {SDL_SCANCODE_T, "е", "Е"}, {SDL_SCANCODE_Y, "н", "Н"},
+    {SDL_SCANCODE_U, "г", "Г"}, {SDL_SCANCODE_I, "ш", "Ш"}, {SDL_SCANCODE_O, "щ", "Щ"},
+    {SDL_SCANCODE_P, "з", "З"}, {SDL_SCANCODE_LEFTBRACKET, "х", "Х"}, {SDL_SCANCODE_RIGHTBRACKET, "ъ", "Ъ"},
+    {SDL_SCANCODE_A, "ф", "Ф"}, {SDL_SCANCODE_S, "ы", "Ы"}, {SDL_SCANCODE_D, "в", "В"},
+    {SDL_SCANCODE_F, "а", "А"}, {SDL_SCANCODE_G, "п", "П"}, {SDL_SCANCODE_H, "р", "Р"},
+    {SDL_SCANCODE_J, "о", "О"}, {SDL_SCANCODE_K, "л", "Л"}, {SDL_SCANCODE_L, "д", "Д"},
+    {SDL_SCANCODE_SEMICOLON, "ж", "Ж"}, {SDL_SCANCODE_APOSTROPHE, "э", "Э"}, {SDL_SCANCODE_Z, "я", "Я"},
+    {SDL_SCANCODE_X, "ч", "Ч"}, {SDL_SCANCODE_C, "с", "С"}, {SDL_SCANCODE_V, "м", "М"},
+    {SDL_SCANCODE_B, "и", "И"}, {SDL_SCANCODE_N, "т", "Т"}, {SDL_SCANCODE_M, "ь", "Ь"},
+    {SDL_SCANCODE_COMMA, "б", "Б"}, {SDL_SCANCODE_PERIOD, "ю", "Ю"}, {SDL_SCANCODE_GRAVE, "ё", "Ё"},
+};
 
 struct Pointer {
     bool down = false;
@@ -53,19 +76,22 @@ public:
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 next = SDL_GetPerformanceCounter();
         int frames = 0;
+        runtime().dispatchSystem("applicationStart");
         for (;;) {
-            if (!pollEvents()) return 0;
-            if (runtime().exitRequested()) return runtime().exitCode();
+            if (!pollEvents()) return exit(0);
+            if (runtime().exitRequested()) return exit(runtime().exitCode());
             runtime().tickRealtime();
-            if (runtime().exitRequested()) return runtime().exitCode();
-            present();
-            if (o_.maxFrames > 0 && ++frames >= o_.maxFrames) return 0;
+            if (runtime().exitRequested()) return exit(runtime().exitCode());
+            if (!suspended_) present();
+            if (o_.maxFrames > 0 && ++frames >= o_.maxFrames) return exit(0);
             next += static_cast<Uint64>(frameMs / 1000.0 * freq);
             Uint64 now = SDL_GetPerformanceCounter();
             if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000 / freq));
             else next = now;  // running late: do not try to catch up
         }
     }
+
+    int framesDrawn() const { return drawn_; }
 
 private:
     bool open() {
@@ -97,36 +123,67 @@ private:
             std::fprintf(stderr, "window renderer: %s\n", SDL_GetError());
             return false;
         }
-        // SDL keeps the letterbox (black bars) on resizes and maps the mouse
-        // into the device's pixels for us.
-        SDL_RenderSetLogicalSize(renderer_, devW_, devH_);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, devW_, devH_);
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, devW_, devH_);
-        if (!texture_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "window texture: %s\n", SDL_GetError());
-            return false;
-        }
+        if (!resize()) return false;
         SDL_StartTextInput();
         return true;
     }
 
+    // The frame is drawn at the window's own pixel size (the stage letterboxed
+    // into it), so nothing is drawn at the device size and scaled down.
+    bool resize() {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+            SDL_GetWindowSize(window_, &w, &h);
+        w = std::max(1, w);
+        h = std::max(1, h);
+        if (surface_ && w == outW_ && h == outH_) return true;
+        if (surface_) cairo_surface_destroy(surface_);
+        if (texture_) SDL_DestroyTexture(texture_);
+        outW_ = w;
+        outH_ = h;
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (!texture_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+            std::fprintf(stderr, "window texture: %s\n", SDL_GetError());
+            return false;
+        }
+        gate_.invalidate();
+        return true;
+    }
+
+    // Draws and uploads a frame only when something changed since the last one.
     void present() {
+        if (!gate_.needsDraw()) return;
         renderInto(surface_);
+        gate_.drawn();
+        ++drawn_;
         SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
                           cairo_image_surface_get_stride(surface_));
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     }
 
+    // Window points to content units (the output may have more pixels than points).
     std::pair<double, double> toContent(int x, int y) const {
-        return display::contentView(devW_, devH_).toContent(x + 0.5, y + 0.5);
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        double kx = static_cast<double>(outW_) / std::max(1, ww), ky = static_cast<double>(outH_) / std::max(1, wh);
+        return display::contentView(outW_, outH_).toContent((x + 0.5) * kx, (y + 0.5) * ky);
     }
 
-    static void key(const std::string& name, const std::string& phase, const std::string& text = "") {
-        runtime().dispatchKey(KeyEvent{name, phase, text});
+    // "applicationExit" is heard once, however the run ends.
+    int exit(int code) {
+        if (!exited_) {
+            exited_ = true;
+            runtime().dispatchSystem("applicationExit");
+        }
+        return code;
+    }
+
+    static void key(const std::string& name, const std::string& phase, const std::string& text = "",
+                    const std::string& position = "") {
+        native::dispatchKey(KeyEvent{name, phase, text, position});
     }
 
     void touch(const std::string& phase, double cx, double cy) {
@@ -154,7 +211,28 @@ private:
             switch (e.type) {
                 case SDL_QUIT: return false;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_CLOSE: return false;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            if (!suspended_) {
+                                suspended_ = true;
+                                runtime().dispatchSystem("applicationSuspend");
+                            }
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                            if (suspended_) {
+                                suspended_ = false;
+                                runtime().dispatchSystem("applicationResume");
+                            }
+                            gate_.invalidate();
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED: gate_.invalidate(); break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_RESIZED:
+                            if (!resize()) return false;
+                            break;
+                        default: break;
+                    }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT && !pointer_.down) {
@@ -165,12 +243,14 @@ private:
                         pointer_.pivotX = cx;
                         pointer_.pivotY = cy;
                         touch("began", cx, cy);
+                        runtime().noteActivity();
                     }
                     break;
                 case SDL_MOUSEMOTION:
                     if (pointer_.down) {
                         auto [cx, cy] = toContent(e.motion.x, e.motion.y);
                         touch("moved", cx, cy);
+                        runtime().noteActivity();
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
@@ -178,12 +258,15 @@ private:
                         auto [cx, cy] = toContent(e.button.x, e.button.y);
                         if (!pointer_.pinch || pointer_.pinchStarted) touch("ended", cx, cy);
                         pointer_ = Pointer{};
+                        runtime().noteActivity();
                     }
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     std::string phase = e.type == SDL_KEYDOWN ? "down" : "up";
                     if (e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) break;
+                    // The text of this key comes as a text event right after.
+                    if (e.type == SDL_KEYDOWN) lastScancode_ = e.key.keysym.scancode;
                     switch (e.key.keysym.sym) {
                         case SDLK_ESCAPE: key("back", phase); break;
                         case SDLK_BACKSPACE: key("deleteBack", phase); break;
@@ -196,12 +279,26 @@ private:
                 case SDL_TEXTINPUT: {
                     // One key event per typed character (UTF-8 sequences kept whole).
                     std::string text = e.text.text;
+                    const char* position = lastScancode_ != SDL_SCANCODE_UNKNOWN
+                                               ? SDL_GetScancodeName(lastScancode_)
+                                               : "";
+                    // A Latin layout types ASCII: the letter at the same place on
+                    // the Russian layout is what a player of this game means.
+                    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+                        const SDL_Keymod mod = SDL_GetModState();
+                        bool upper = std::isupper(static_cast<unsigned char>(text[0])) != 0;
+                        if (!std::isalpha(static_cast<unsigned char>(text[0])))
+                            upper = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
+                        std::string ru = russianLetterAt(lastScancode_, upper);
+                        if (!ru.empty()) text = ru;
+                    }
+                    lastScancode_ = SDL_SCANCODE_UNKNOWN;
                     size_t i = 0;
                     while (i < text.size()) {
                         unsigned char c = static_cast<unsigned char>(text[i]);
                         size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
                         std::string ch = text.substr(i, len);
-                        key(ch, "down", ch);
+                        key(ch, "down", ch, position);
                         i += len;
                     }
                     break;
@@ -219,14 +316,27 @@ private:
     SDL_Texture* texture_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
     int devW_ = 0, devH_ = 0;
+    int outW_ = 0, outH_ = 0;
     Pointer pointer_;
+    FrameGate gate_;
+    int drawn_ = 0;
+    bool suspended_ = false, exited_ = false;
+    SDL_Scancode lastScancode_ = SDL_SCANCODE_UNKNOWN;
 };
 
 }  // namespace
 
+std::string russianLetterAt(int scancode, bool upper) {
+    for (const auto& k : kRussianKeys)
+        if (k.code == scancode) return upper ? k.upper : k.lower;
+    return "";
+}
+
 int runWindow(const WindowOptions& options) {
     WindowRun run(options);
-    return run.run();
+    int code = run.run();
+    if (options.framesDrawn) *options.framesDrawn = run.framesDrawn();
+    return code;
 }
 
 }  // namespace engine::render

@@ -11,14 +11,25 @@ struct WindowOptions {
     int windowWidth = 0, windowHeight = 0;  // first window size (0: the device's, shrunk to fit the desktop)
     int maxFrames = 0;                      // stop after this many frames (0: until closed)
     bool hidden = false;
+    int* framesDrawn = nullptr;             // when set: receives how many frames were drawn (a still screen draws none)
 };
+
+// The letter of the Russian ЙЦУКЕН layout at a physical key (an SDL scancode),
+// "" for a key that has none.
+std::string russianLetterAt(int scancode, bool upper);
 
 // Runs until the window is closed (answers 0) or the runtime asks to exit (its
 // exit code); 1 when no window can be opened.
 //  - mouse: finger 1; Ctrl or Shift held while pressing: a pinch, with finger 2
 //    mirrored around the press point once the mouse has moved off it;
 //  - Escape: the back key; Backspace: "deleteBack"; Enter: "enter"; typed text:
-//    a key named by the character, with the character as its text.
+//    a key named by the character, with the character as its text and the
+//    physical key as its position; a Latin layout's letters become the Russian
+//    ones at the same places; a text field with the focus takes typed keys first;
+//  - system events: "applicationStart" before the first frame,
+//    "applicationSuspend"/"applicationResume" on minimise and restore,
+//    "applicationExit" once at the end;
+//  - a frame is drawn only when something changed since the last one.
 int runWindow(const WindowOptions& options = {});
 
 }  // namespace engine::render

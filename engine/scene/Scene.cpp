@@ -24,7 +24,9 @@ std::map<std::string, Factory>& registry() {
     return r;
 }
 
-const char* kEffectTag = "engine.scene.effect";
+// Each layer's effect animations carry their own tag, so ending one layer's
+// effect leaves the other's running.
+const char* const kEffectTags[] = {"engine.scene.effect.scene", "engine.scene.effect.overlay"};
 
 // A full-screen object that takes every touch and tap and shows nothing.
 std::shared_ptr<display::RectObject> newBlocker(const GroupPtr& parent) {
@@ -77,13 +79,18 @@ struct Manager {
     std::map<int, std::function<void(const std::string&, const std::string&)>> listeners;
     int nextListener = 1;
 
-    // The one running effect.
-    bool effectActive = false;
-    std::vector<Step> steps;
-    std::function<void()> effectDone;
-    int pending = 0;
-    Ptr effectBlocker;
-    uint64_t effectSerial = 0;
+    // The running effect of each layer: a scene change and an overlay's own
+    // show or hide run side by side, and neither cuts the other short.
+    enum Layer { SceneLayer = 0, OverlayLayer = 1 };
+    struct Effect {
+        bool active = false;
+        std::vector<Step> steps;
+        std::function<void()> done;
+        int pending = 0;
+        Ptr blocker;
+        uint64_t serial = 0;
+    };
+    Effect effects[2];
 
     void run(const std::function<void()>& fn) {
         bool outer = depth == 0;
@@ -150,8 +157,8 @@ struct Manager {
 
     // --- effects ---
 
-    void startEffect(std::vector<Step> st, std::function<void()> done) {
-        finishEffect();
+    void startEffect(Layer layer, std::vector<Step> st, std::function<void()> done) {
+        finishEffect(layer);
         bool instant = true;
         for (auto& s : st)
             if (s.time + s.delay > 0) instant = false;
@@ -161,49 +168,57 @@ struct Manager {
             done();
             return;
         }
-        effectActive = true;
-        steps = std::move(st);
-        effectDone = std::move(done);
-        pending = static_cast<int>(steps.size());
-        effectBlocker = newBlocker(display::stage().root);
-        uint64_t serial = ++effectSerial;
+        Effect& ef = effects[layer];
+        ef.active = true;
+        ef.steps = std::move(st);
+        ef.done = std::move(done);
+        ef.pending = static_cast<int>(ef.steps.size());
+        ef.blocker = newBlocker(display::stage().root);
+        uint64_t serial = ++ef.serial;
         double end = 0;
-        for (auto& s : steps) {
+        auto live = [this, layer, serial] { return serial == effects[layer].serial && effects[layer].active; };
+        for (auto& s : ef.steps) {
             auto p = tr::params(s.to, s.time, "linear");
             p.delay = s.delay;
-            p.tag = kEffectTag;
-            p.onComplete = [this, serial](const Ptr&) {
-                if (serial != effectSerial || !effectActive) return;
-                if (--pending == 0) run([this] { finishEffect(); });
+            p.tag = kEffectTags[layer];
+            p.onComplete = [this, layer, live](const Ptr&) {
+                if (!live()) return;
+                if (--effects[layer].pending == 0) run([this, layer] { finishEffect(layer); });
             };
             // Someone cancelled the effect's animations: end the change now.
-            p.onCancel = [this, serial](const Ptr&) {
-                if (serial == effectSerial && effectActive) run([this] { finishEffect(); });
+            p.onCancel = [this, layer, live](const Ptr&) {
+                if (live()) run([this, layer] { finishEffect(layer); });
             };
             tr::to(s.obj, p);
             end = std::max(end, s.delay + s.time);
         }
         // A view removed during the effect takes its animation with it silently;
         // the change still ends.
-        Runtime::get().performWithDelay(end + 100, [this, serial](const TimerEvent&) {
-            if (serial == effectSerial && effectActive) run([this] { finishEffect(); });
+        Runtime::get().performWithDelay(end + 100, [this, layer, live](const TimerEvent&) {
+            if (live()) run([this, layer] { finishEffect(layer); });
         });
     }
 
-    // Brings a running effect to its end at once (or as its last step ends).
-    void finishEffect() {
-        if (!effectActive) return;
-        effectActive = false;
-        effectSerial++;
-        tr::cancel(std::string(kEffectTag));
-        for (auto& s : steps)
+    // Brings a layer's running effect to its end at once (or as its last step ends).
+    void finishEffect(Layer layer) {
+        Effect& ef = effects[layer];
+        if (!ef.active) return;
+        ef.active = false;
+        ef.serial++;
+        tr::cancel(std::string(kEffectTags[layer]));
+        for (auto& s : ef.steps)
             for (auto& [p, v] : s.to) s.obj->setProperty(p, v);
-        steps.clear();
-        if (effectBlocker) effectBlocker->removeSelf();
-        effectBlocker.reset();
-        auto done = std::move(effectDone);
-        effectDone = nullptr;
+        ef.steps.clear();
+        if (ef.blocker) ef.blocker->removeSelf();
+        ef.blocker.reset();
+        auto done = std::move(ef.done);
+        ef.done = nullptr;
         if (done) done();
+    }
+
+    void finishEffects() {
+        finishEffect(SceneLayer);
+        finishEffect(OverlayLayer);
     }
 
     static std::map<std::string, double> zoom(double s, double alpha) {
@@ -277,7 +292,11 @@ struct Manager {
     // --- requests ---
 
     void apply(const Request& r) {
-        finishEffect();
+        // A request cuts short only the effect of the layer it changes; removing
+        // scenes may take a view of either, so it ends both first.
+        if (r.kind == Request::Goto) finishEffect(SceneLayer);
+        else if (r.kind == Request::Show || r.kind == Request::Hide) finishEffect(OverlayLayer);
+        else finishEffects();
         switch (r.kind) {
             case Request::Goto: applyGoto(r.name, r.options); break;
             case Request::Show: applyShowOverlay(r.name, r.options); break;
@@ -305,7 +324,10 @@ struct Manager {
                     submit({Request::Hide, "", Options{}, false});
             });
         }
-        if (overlay && overlay->scene->name() == name) applyHideOverlay(false, "", 0);
+        if (overlay && overlay->scene->name() == name) {
+            finishEffect(OverlayLayer);
+            applyHideOverlay(false, "", 0);
+        }
 
         ScenePtr leaving = current.empty() ? nullptr : getScene(current);
         if (leaving && name == current) {
@@ -331,7 +353,7 @@ struct Manager {
         std::string effect = checkedEffect(o.effect);
         std::weak_ptr<Scene> wl = leaving, wa = arriving;
         Value params = o.params;
-        startEffect(changeSteps(effect, o.time, outView, inView), [this, wl, wa, outView, params] {
+        startEffect(SceneLayer, changeSteps(effect, o.time, outView, inView), [this, wl, wa, outView, params] {
             if (outView) {
                 outView->isVisible = false;
                 resetView(*outView);
@@ -363,7 +385,7 @@ struct Manager {
         std::string effect = checkedEffect(o.effect);
         std::weak_ptr<Scene> ws = s;
         Value params = o.params;
-        startEffect(changeSteps(effect, o.time, nullptr, s->view), [this, ws, params] {
+        startEffect(OverlayLayer, changeSteps(effect, o.time, nullptr, s->view), [this, ws, params] {
             auto sc = ws.lock();
             if (sc && overlay && overlay->scene == sc)
                 dispatch(*sc, "show", "did", params, true, overlay->parent);
@@ -387,7 +409,7 @@ struct Manager {
             finish();
             return;
         }
-        startEffect(hideSteps(checkedEffect(effect), time, s->view), finish);
+        startEffect(OverlayLayer, hideSteps(checkedEffect(effect), time, s->view), finish);
     }
 
     void destroyView(const ScenePtr& s, bool recycle) {
@@ -494,6 +516,22 @@ void removeHidden(bool shouldRecycle) {
     manager().submit({Manager::Request::RemoveHidden, "", Options{}, shouldRecycle});
 }
 
+namespace {
+struct Variables {
+    engine::Object values;
+};
+}  // namespace
+
+void setVariable(const std::string& name, const Value& value) {
+    runtime().service<Variables>().values[name] = value;
+}
+
+const Value& getVariable(const std::string& name) {
+    const auto& values = runtime().service<Variables>().values;
+    auto it = values.find(name);
+    return it == values.end() ? engine::nullValue() : it->second;
+}
+
 std::string getSceneName(const std::string& which) {
     auto& m = manager();
     if (which == "current") return m.current;
@@ -504,7 +542,10 @@ std::string getSceneName(const std::string& which) {
 
 ScenePtr getScene(const std::string& name) { return manager().getScene(name); }
 
-bool isChanging() { return manager().effectActive; }
+bool isChanging() {
+    auto& m = manager();
+    return m.effects[Manager::SceneLayer].active || m.effects[Manager::OverlayLayer].active;
+}
 
 int addSceneChangeListener(std::function<void(const std::string&, const std::string&)> fn) {
     auto& m = manager();

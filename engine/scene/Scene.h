@@ -99,6 +99,11 @@ void removeHidden(bool shouldRecycle = false);
 
 // "current", "previous" or "overlay"; "" when there is none.
 std::string getSceneName(const std::string& which);
+
+// Values scenes share by name (a screen tells the next one which puzzle),
+// kept for the run. An unset name reads as null.
+void setVariable(const std::string& name, const Value& value);
+const Value& getVariable(const std::string& name);
 // A built (or recycled) scene by name; nullptr when there is none.
 ScenePtr getScene(const std::string& name);
 // Whether a scene change or overlay effect is under way.

@@ -5,6 +5,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/sdk/SdkInternal.h"
+#include "engine/system/Confine.h"
+#include "engine/system/Files.h"
+#include "engine/system/Paths.h"
 
 namespace engine::sdk {
 namespace {
@@ -34,17 +37,15 @@ bool writePicture(const std::string& path) {
     hdr[26] = 1;
     hdr[28] = 24;
     put(34, pixels);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(hdr), sizeof hdr);
+    std::string bytes(reinterpret_cast<const char*>(hdr), sizeof hdr);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool ring = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 150;
-            const unsigned char px[3] = {static_cast<unsigned char>(ring ? 200 : 90), 120,
-                                         static_cast<unsigned char>(ring ? 60 : 160)};
-            out.write(reinterpret_cast<const char*>(px), 3);
+            bytes += static_cast<char>(ring ? 200 : 90);
+            bytes += static_cast<char>(120);
+            bytes += static_cast<char>(ring ? 60 : 160);
         }
-    return static_cast<bool>(out);
+    return system::writeFileAtomic(path, bytes);
 }
 
 Value result(const char* name, bool isError, const std::string& message = "") {
@@ -147,8 +148,10 @@ void PlayGames::loadImage(const std::string& uri, const std::string& filename, s
                           Listener listener) {
     log_.add("loadImage", Value::object({{"uri", uri}, {"filename", filename}}));
     // The name comes from the caller; it may not leave its folder.
-    if (uri.empty() || !detail::safeFileName(filename) || baseDir == system::BaseDir::Resource ||
-        !writePicture(system::pathForFile(filename, baseDir))) {
+    const auto target = baseDir == system::BaseDir::Resource
+                            ? std::nullopt
+                            : system::confine(system::baseDirPath(baseDir), filename);
+    if (uri.empty() || !target || !writePicture(*target)) {
         deliver(listener, result("loadImage", true, "cannot load the picture"), script.delayMs);
         return;
     }

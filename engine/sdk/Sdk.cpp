@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/sdk/SdkInternal.h"
+#include "engine/system/Files.h"
 #include "engine/system/Paths.h"
 
 namespace engine::sdk {
@@ -97,27 +98,9 @@ Value readState(const std::string& fileName) {
 
 void writeState(const std::string& fileName, const Value& state) {
     if (!persistence()) return;
-    const std::string path = pathIn(fileName);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) return;
-        out << state.dump(2);
-        out.flush();
-        if (!out) return;
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-}
-
-bool safeFileName(const std::string& name) {
-    if (name.empty() || name.find('\0') != std::string::npos || name.find('\\') != std::string::npos) return false;
-    if (name.front() == '/') return false;
-    std::stringstream ss(name);
-    std::string part;
-    while (std::getline(ss, part, '/'))
-        if (part.empty() || part == "." || part == "..") return false;
-    return name.back() != '/';
+    std::string why;
+    if (!system::writeFileAtomic(pathIn(fileName), state.dump(2), {}, &why))
+        std::fprintf(stderr, "sdk: %s not saved: %s\n", fileName.c_str(), why.c_str());
 }
 
 }  // namespace detail

@@ -23,8 +23,6 @@ const RunDefaults& runDefaults();
 void appendJsonLine(const std::string& fileName, const Value& line);
 // Reads and atomically writes a JSON state file under the data root.
 Value readState(const std::string& fileName);
-void writeState(const std::string& fileName, const Value& state);
-// A file name from a caller that must stay inside its base directory.
-bool safeFileName(const std::string& name);
+void writeState(const std::string& fileName, const Value& state);  // atomically
 
 }  // namespace engine::sdk::detail

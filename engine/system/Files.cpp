@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -65,7 +66,9 @@ bool isDirectory(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<std::string> readFile(const std::string& path) {
+std::optional<std::string> readFile(const std::string& path) { return readFile(path, SIZE_MAX); }
+
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st;
@@ -74,10 +77,10 @@ std::optional<std::string> readFile(const std::string& path) {
         return std::nullopt;
     }
     std::string out;
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    if (st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
     char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+    while (out.size() < maxBytes) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, maxBytes - out.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
@@ -126,7 +129,10 @@ bool writeFileAtomic(const std::string& path, const std::string& bytes, AtomicWr
         ::unlink(tmp.c_str());
         return false;
     };
-    if (!options.ownerOnly && ::fchmod(fd, 0666 & ~currentUmask()) != 0) return fail("cannot set the mode of " + tmp);
+    const mode_t mode = options.mode >= 0 ? static_cast<mode_t>(options.mode & 0777)
+                        : options.ownerOnly ? 0600
+                                            : (0666 & ~currentUmask());
+    if (mode != 0600 && ::fchmod(fd, mode) != 0) return fail("cannot set the mode of " + tmp);
     if (!writeAll(fd, bytes)) return fail("cannot write " + tmp);
     if (::fsync(fd) != 0) return fail("cannot flush " + tmp);
     int closing = fd;
@@ -203,9 +209,13 @@ bool renamePath(const std::string& from, const std::string& to) {
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0) return false;
     auto bytes = readFile(from);
     if (!bytes) return false;
-    return writeFileAtomic(to, *bytes);
+    AtomicWriteOptions keep;
+    keep.mode = static_cast<int>(st.st_mode & 0777);  // an owner-only file stays owner-only
+    return writeFileAtomic(to, *bytes, keep);
 }
 
 std::optional<FileAttributes> attributes(const std::string& path) {

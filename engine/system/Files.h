@@ -28,6 +28,8 @@ bool isFile(const std::string& path);
 bool isDirectory(const std::string& path);
 
 std::optional<std::string> readFile(const std::string& path);
+// At most the first maxBytes bytes: for files from outside that must stay small.
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes);
 // Plain write: truncates and writes in place. For state the player must not
 // lose use writeFileAtomic.
 bool writeFile(const std::string& path, const std::string& bytes);
@@ -35,6 +37,7 @@ bool appendFile(const std::string& path, const std::string& bytes);
 
 struct AtomicWriteOptions {
     bool ownerOnly = false;  // mode 0600, for files that hold secrets
+    int mode = -1;           // these permission bits when set (0 to 0777), over ownerOnly
 };
 // Writes a temporary file in the same folder, flushes it to disk and renames it
 // over the target, so the target holds either the old or the new content, never
@@ -54,7 +57,7 @@ bool removeFile(const std::string& path);   // files and symlinks, never folders
 bool removeDir(const std::string& path);    // empty folders only
 bool removeTree(const std::string& path);   // a whole tree; symlinks are removed, not followed
 bool renamePath(const std::string& from, const std::string& to);  // rename or move, replacing a file
-bool copyFile(const std::string& from, const std::string& to);    // replaces the target atomically
+bool copyFile(const std::string& from, const std::string& to);    // replaces the target atomically, keeping the mode
 
 std::optional<FileAttributes> attributes(const std::string& path);
 

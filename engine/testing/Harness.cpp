@@ -11,6 +11,7 @@
 #include "engine/display/Screen.h"
 #include "engine/display/Text.h"
 #include "engine/display/Touch.h"
+#include "engine/native/TextField.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Paths.h"
@@ -176,8 +177,8 @@ void Harness::pinch(double cx, double cy, double startDistance, double endDistan
 }
 
 bool Harness::pressKey(const std::string& keyName, const std::string& text) {
-    bool down = runtime().dispatchKey({keyName, "down", text});
-    bool up = runtime().dispatchKey({keyName, "up", text});
+    bool down = native::dispatchKey({keyName, "down", text});
+    bool up = native::dispatchKey({keyName, "up", text});
     return down || up;
 }
 

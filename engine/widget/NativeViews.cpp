@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <typeindex>
 
 #include <pango/pangocairo.h>
 
@@ -334,6 +335,25 @@ void installNativeViews() {
         render::registerDrawer<AlertView>(drawAlert);
         render::registerDrawer<AdView>(drawAd);
         render::registerDrawer<native::TextField>(drawTextField);
+        // What each drawer reads, so a window that draws only on change redraws them.
+        auto mix = [](uint64_t h, const std::string& v) { return (h * 1099511628211ull) ^ std::hash<std::string>{}(v); };
+        display::registerDrawSignature(std::type_index(typeid(AlertView)), [mix](const DisplayObject&) {
+            const native::Alert* a = native::topAlert();
+            return a ? mix(a->id, a->title + '\n' + a->message) : 0;
+        });
+        display::registerDrawSignature(std::type_index(typeid(AdView)), [mix](const DisplayObject&) {
+            const auto* ad = shownAd();
+            return ad ? mix(static_cast<uint64_t>(ad->secondsLeft) + 1, ad->adType) : 0;
+        });
+        display::registerDrawSignature(std::type_index(typeid(native::TextField)), [mix](const DisplayObject& o) {
+            auto& f = static_cast<const native::TextField&>(o);
+            uint64_t h = mix(f.hasFocus() ? 2 : 1, f.text);
+            h = mix(h, f.placeholder + '\n' + f.font + '\n' + f.align);
+            h = mix(h, std::to_string(f.size) + (f.isSecure ? "s" : "") + (f.isEditable ? "e" : ""));
+            const auto& c = f.textColor;
+            return mix(h, std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+                              std::to_string(c.a));
+        });
     }
     auto& in = runtime().service<Installed>();
     if (in.alert && in.alert->parent() == stage().root.get()) {

@@ -61,8 +61,9 @@ TEST_F(ApiServerTest, RequestsMatchTheServerContract) {
          "hash=" + hash + "&user_id=7&scanwords=" +
              engine::data::strictEncode(R"([{"id":12,"percent":100,"solving_time":5,"words_ids":"[]"}])")},
         {"getScanwords", [&] { return apiServer::getScanwords(h.fn()); }, "POST", "/game/get/scanwords/",
-         "user_id=7"},
-        {"getSettings", [&] { return apiServer::getSettings(h.fn()); }, "POST", "/game/get/settings/", "user_id=7"},
+         "user_id=7&hash=" + hash},
+        {"getSettings", [&] { return apiServer::getSettings(h.fn()); }, "POST", "/game/get/settings/",
+         "user_id=7&hash=" + hash},
         {"setSettings", [&] { return apiServer::setSettings(Value::object({{"rating", 3}})); }, "POST",
          "/game/set/settings/", "hash=" + hash + "&user_id=7&settings=%7b%22rating%22%3a3%7d"},
         {"sendComment", [&] { return apiServer::sendComment(12, "Ок & ? !"); }, "POST",

@@ -4,19 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
 #include "E2e.h"
+#include "Overlay/Filter.h"
+#include "Libs/Crashlogs/SessionLog.h"
 #include "Model/Loader/LoadManager.h"
 #include "Overlay/dataLoading.h"
 #include "Overlay/wait.h"
+#include "Overlay/zoomImage.h"
+#include "View/Win/ProposeQuestion.h"
+#include "View/Win/WinMarkAndComment.h"
+#include "View/Win/WinQuestion.h"
 #include "Screens/splash.h"
+#include "Model/Scanword/SaveManager.h"
+#include "Model/Scanword/ScanwordStorage.h"
+#include "View/Scanword/SceneGrid.h"
+#include "View/Win/HintsGranted.h"
+#include "engine/data/Zip.h"
+#include "engine/system/Paths.h"
 #include "const.h"
+#include "engine/net/Network.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "tools/devserver/DevServer.h"
+#include "tools/devserver/GameServerRoutes.h"
 
 namespace scene = engine::scene;
 using engine::Value;
@@ -30,7 +46,13 @@ struct SceneCase {
     bool afterStart = true;   // false: the scene is part of the start and runs on a fresh root
     double shotAtMs = 1000;   // when to take the screenshot after the change was asked for
     bool blank = false;       // drawing nothing is what the scene is for
+    bool overlay = false;     // an overlay whose name lies outside "Overlay."
+    std::function<void()> before;  // what must be in place first (after the start)
     Value params;
+    // A demo file copied into the documents directory under the same name
+    // before the change (a picture the scene shows).
+    std::string demoFileToDocuments;
+    bool gameServer = false;  // the loopback game server with its demo comments as API_PATH
 };
 
 SceneCase caseFor(const std::string& name) {
@@ -39,6 +61,47 @@ SceneCase caseFor(const std::string& name) {
     // It darkens the screen for 300 ms, then fades out by itself.
     if (name == Overlay::wait::kSceneName) c.shotAtMs = 250;
     if (name == Libs::TestLib::EmptyScene::kSceneName) c.blank = true;
+    if (name == Overlay::Filter::kSceneName || name == Overlay::Filter::kSceneNameV2)
+        c.params = engine::Value::object(
+            {{"activeFilter", "all"},
+             {"filterList", engine::Array{engine::Value("all"), engine::Value("new"), engine::Value("began"),
+                                          engine::Value("new_began"), engine::Value("ended"),
+                                          engine::Value("withoutDeleted")}},
+             {"parent", engine::Value::object()}});
+    if (name == Overlay::zoomImage::kSceneName) {
+        c.demoFileToDocuments = "covers/5001.png";
+        c.params = Value::object({{"filename", c.demoFileToDocuments}});
+    }
+    if (name == View::Win::WinMarkAndComment::kSceneName || name == View::Win::WinQuestion::kSceneName)
+        c.params = Value::object({{"scanword_id", 1}});
+    if (name == View::Win::ProposeQuestion::kSceneName)
+        c.params = Value::object({{"scanword_id", 1}, {"questionData", Value::object({{"worst", "ЁЖ - Колючий"}})}});
+    // The dialog closes to the scene it was opened over.
+    if (name == "Overlay.quickBuy") c.params = Value::object({{"scene", Libs::TestLib::EmptyScene::kSceneName}});
+    if (name == View::Scanword::SceneGrid::kSceneName) {
+        // A demo puzzle unpacked from its issue, as the feed leaves it.
+        c.params = Value::object({{"scanword_id", 5001}, {"pathToScanword", "1001/5001/"}});
+        c.before = [] {
+            const auto docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
+            engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs);
+            app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
+                Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+                if (row.isObject() && !row.asObject().empty()) return row;
+                return std::nullopt;
+            };
+        };
+    }
+    if (name == View::Win::HintsGranted::kSceneName) {
+        c.overlay = true;
+        c.params = Value::object({{"scanword_id", 1}, {"winReward", 5}});
+    }
+    if (name == "Screens.help")
+        c.params = Value::object({{"question", "Столица Франции"}, {"questionWord", "П*р*ж"}, {"isImage", false}});
+    // Without params the viewer closes at once; it shows the puzzle's comments.
+    if (name == "Overlay.comments") {
+        c.params = Value::object({{"idScanword", 5001}});
+        c.gameServer = true;
+    }
     return c;
 }
 
@@ -90,6 +153,14 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
         const SceneCase c = caseFor(name);
         engine::testing::Harness h;  // android device, fresh data root
         Const::resetSettings();
+        devserver::DevServer game;
+        if (c.gameServer) {
+            auto store = std::make_shared<devserver::GameServerStore>();
+            devserver::addDemoComments(*store);
+            devserver::installGameServerRoutes(game, store);
+            ASSERT_TRUE(game.start());
+            Const::API_PATH = game.baseUrl() + "/game/";
+        }
         e2e::ErrorRecorder errors;
         const std::string empty = Libs::TestLib::EmptyScene::kSceneName;
         if (c.afterStart) {
@@ -100,21 +171,31 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
             ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == empty && h.overlay().empty(); }, 60000))
                 << "the start did not end";
             ASSERT_TRUE(LoadManager::isFinished());
-        } else if (isOverlayName(name)) {
+        } else if (isOverlayName(name) || c.overlay) {
             scene::gotoScene(empty);
             h.advance(20);
         }
+        if (!c.demoFileToDocuments.empty()) {
+            const auto to = e2e::fs::path(engine::system::pathForFile(c.demoFileToDocuments,
+                                                                 engine::system::BaseDir::Documents));
+            e2e::fs::create_directories(to.parent_path());
+            e2e::fs::copy_file(e2e::contentDir() / "scanword/4" / c.demoFileToDocuments, to,
+                          e2e::fs::copy_options::overwrite_existing);
+        }
+        if (c.before) c.before();
         scene::Options o;
         o.params = c.params;
         const double asked = h.now();
-        if (isOverlayName(name)) {
+        if (isOverlayName(name) || c.overlay) {
             o.isModal = true;
             scene::showOverlay(name, o);
         } else {
             scene::gotoScene(name, o);
         }
+        // A reply of the game server takes real time: give it some first.
+        if (c.gameServer) h.runUntil([] { return engine::net::pendingCount() == 0; }, 5000);
         h.advance(c.shotAtMs);
-        EXPECT_EQ(isOverlayName(name) ? h.overlay() : h.currentScene(), name) << "not shown";
+        EXPECT_EQ(isOverlayName(name) || c.overlay ? h.overlay() : h.currentScene(), name) << "not shown";
         ASSERT_TRUE(scene::getScene(name)) << "not built";
         const auto png = e2e::screenshotDir() / fileNameOf(name);
         ASSERT_TRUE(h.screenshot(png.string()));
@@ -129,4 +210,24 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
         EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
         EXPECT_EQ(errors.joined(), "");
     }
+}
+
+// A change to a scene this build does not have (a menu row of a screen still
+// to come) is skipped with a journal line and leaves the screen as it was.
+TEST(EveryScene, AChangeToASceneNotBuiltIsSkippedAndJournaled) {
+    engine::testing::Harness h;
+    e2e::registerAppScenes();
+    e2e::ErrorRecorder errors;
+    scene::gotoScene(Libs::TestLib::EmptyScene::kSceneName);
+    h.advance(100);
+    scene::gotoScene("Screens.notBuiltYet");
+    scene::showOverlay("Overlay.notBuiltYet");
+    h.advance(100);
+    EXPECT_EQ(h.currentScene(), Libs::TestLib::EmptyScene::kSceneName);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_EQ(errors.joined(), "");
+    EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
+    const std::string journal = SessionLog::getJsonLogs();
+    for (const char* part : {"skippedScene", "Screens.notBuiltYet", "Overlay.notBuiltYet"})
+        EXPECT_NE(journal.find(part), std::string::npos) << part << " in " << journal;
 }

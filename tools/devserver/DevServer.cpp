@@ -105,14 +105,14 @@ bool DevServer::start(int port) {
         stopping_ = false;
     }
     auto server = std::make_unique<httplib::Server>();
-    httplib::Server::Handler h = [this](const httplib::Request& hr, httplib::Response& out) {
+    auto serve = [this](const httplib::Request& hr, const std::string& received, httplib::Response& out) {
         DevRequest req;
         req.method = hr.method;
         req.target = hr.target;
         req.path = hr.path;
         for (auto& [k, v] : hr.headers)
             if (!isPseudoHeader(k)) req.headers.emplace_back(k, v);
-        req.body = hr.body;
+        req.body = received;
         size_t q = hr.target.find('?');
         if (q != std::string::npos) req.query = parseFields(hr.target.substr(q + 1));
         DevResponse res;
@@ -125,6 +125,19 @@ bool DevServer::start(int port) {
             return;
         }
         auto body = std::make_shared<std::string>(std::move(res.body));
+        if (res.unsized) {
+            out.set_chunked_content_provider(
+                res.contentType.c_str(), [this, body, size = res.chunkSize, delay = res.chunkDelayMs](
+                                             size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    if (offset > 0 && !pause(delay)) return false;
+                    return sink.write(body->data() + offset, std::min(size, body->size() - offset));
+                });
+            return;
+        }
         out.set_content_provider(
             body->size(), res.contentType.c_str(),
             [this, body, size = res.chunkSize, delay = res.chunkDelayMs](size_t offset, size_t length,
@@ -134,10 +147,24 @@ bool DevServer::start(int port) {
                 return sink.write(body->data() + offset, n);
             });
     };
+    httplib::Server::Handler h = [serve](const httplib::Request& hr, httplib::Response& out) {
+        serve(hr, hr.body, out);
+    };
+    // Bodies are read through a content reader: the library refuses form
+    // bodies above 8 KB otherwise, and a sync uploads megabytes of rows.
+    httplib::Server::HandlerWithContentReader withBody =
+        [serve](const httplib::Request& hr, httplib::Response& out, const httplib::ContentReader& read) {
+            std::string body;
+            read([&](const char* data, size_t n) {
+                body.append(data, n);
+                return true;
+            });
+            serve(hr, body, out);
+        };
     server->Get(".*", h);
-    server->Post(".*", h);
-    server->Put(".*", h);
-    server->Patch(".*", h);
+    server->Post(".*", withBody);
+    server->Put(".*", withBody);
+    server->Patch(".*", withBody);
     server->Delete(".*", h);
     server->Options(".*", h);
     int bound = 0;

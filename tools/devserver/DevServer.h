@@ -53,6 +53,7 @@ struct DevResponse {
     // (a slow link); 0 sends it at once.
     size_t chunkSize = 0;
     int chunkDelayMs = 0;
+    bool unsized = false;  // pieces go out chunked, without a Content-Length
 };
 
 using Handler = std::function<void(const DevRequest&, DevResponse&)>;

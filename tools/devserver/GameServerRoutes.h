@@ -22,6 +22,12 @@ struct GameServerStore {
         std::string hash;
         std::string dateAdded = "2024-01-02 03:04:05";
         int hints = 20;
+        std::string registrationType = "email";
+        std::string gpgsId = {};  // game-service player id
+        std::string socialId = {};  // id of the social-network account
+        std::string email = {};
+        std::string credential = {};  // e-mail accounts: MD5 hex of password + e-mail ("" = sign in with `hash`)
+        bool confirmed = true;   // e-mail accounts answer status 1 only once confirmed
     };
     mutable std::mutex mu;
     std::vector<User> users;
@@ -36,7 +42,18 @@ struct GameServerStore {
 
     void addUser(User u);
     const User* userById(const std::string& id) const;  // call with mu held
+    User* userByEmail(const std::string& email);        // call with mu held
+    // The account with that e-mail confirms its address (the link in the letter).
+    void confirm(const std::string& email);
+    int nextId = 1000;  // ids of accounts the routes make
 };
+
+// A few comments (Base64 of Cyrillic text, as players send them) on the
+// first demo puzzles, so the comments viewer has something to show.
+void addDemoComments(GameServerStore& store);
+
+// Base64 of the bytes, as the app sends a comment.
+std::string base64(const std::string& bytes);
 
 // prefix: "/game/" gives API_PATH = baseUrl() + "/game/".
 void installGameServerRoutes(DevServer& server, std::shared_ptr<GameServerStore> store,

@@ -1,5 +1,5 @@
 // tarvel-devserver --root DIR --port N: serves a content tree on 127.0.0.1 until
-// interrupted.
+// interrupted, with the fake game server, hosted backend and promo service.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,18 +9,22 @@
 #include "tools/devserver/BackendRoutes.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/GameServerRoutes.h"
+#include "tools/devserver/PromoRoutes.h"
 
 int main(int argc, char** argv) {
     std::string root;
     int port = 8765;
+    std::string promoCode = "5b0e7c2a9d41f3e86a1c0b27";  // the app's default PROMO_PRIVATE_CODE
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--root" && i + 1 < argc) {
             root = argv[++i];
         } else if (a == "--port" && i + 1 < argc) {
             port = std::atoi(argv[++i]);
+        } else if (a == "--promo-private-code" && i + 1 < argc) {
+            promoCode = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: tarvel-devserver --root DIR [--port N]\n");
+            std::fprintf(stderr, "usage: tarvel-devserver --root DIR [--port N] [--promo-private-code HEX]\n");
             return 2;
         }
     }
@@ -32,8 +36,12 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 
     devserver::DevServer server(root);
-    devserver::installGameServerRoutes(server, std::make_shared<devserver::GameServerStore>());
+    auto game = std::make_shared<devserver::GameServerStore>();
+    devserver::addDemoComments(*game);  // on puzzles 5001 and 5002
+    devserver::installGameServerRoutes(server, game);
     devserver::installBackendRoutes(server, std::make_shared<devserver::BackendStore>());
+    // Promo codes at baseUrl()/promo: TARVEL5, TARVEL1 and ПОДАРОК, each once.
+    devserver::installPromoRoutes(server, devserver::demoPromoStore(promoCode));
     if (!server.start(port)) {
         std::fprintf(stderr, "tarvel-devserver: cannot listen on 127.0.0.1:%d\n", port);
         return 1;

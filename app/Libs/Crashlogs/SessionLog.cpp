@@ -1,5 +1,6 @@
 #include "Libs/Crashlogs/SessionLog.h"
 
+#include <cctype>
 #include <set>
 #include <string_view>
 
@@ -19,13 +20,6 @@ void record(const char* type, SharedTable options) {
     journal().entries.push_back({type, std::move(options), engine::runtime().getTimer()});
 }
 void record(const char* type, const Value& options) { record(type, std::make_shared<Value>(options)); }
-
-// Keys whose values never leave the device in a report.
-bool isSecretKey(std::string_view key) {
-    static const std::set<std::string, std::less<>> secret = {
-        "hash", "password", "oldPassword", "secret", "token", "cookie", "Cookie", "privateCode", "login_key"};
-    return secret.count(key) > 0;
-}
 
 Value render(const Value& v, bool inUser) {
     switch (v.kind()) {
@@ -48,6 +42,18 @@ Value render(const Value& v, bool inUser) {
 }
 
 }  // namespace
+
+bool isSecretKey(std::string_view key) {
+    std::string k(key);
+    for (auto& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* part : {"hash", "password", "secret", "token", "cookie"})
+        if (k.find(part) != std::string::npos) return true;
+    static const std::set<std::string, std::less<>> whole = {"privatecode", "login_key", "appleid",  "gpgs_id",
+                                                              "social_id",   "last_user_id", "user_id", "userid"};
+    return whole.count(k) > 0;
+}
+
+Value redact(const Value& table) { return render(table, false); }
 
 void touch(const Value& event) { record("touch", event); }
 
@@ -82,7 +88,7 @@ void errorLoadModule(const Value& table) { record("loadModule", table); }
 std::string getJsonLogs() {
     Value out = Value::array();
     for (const auto& e : journal().entries)
-        out.push(Value::object({{"type", e.type}, {"options", render(*e.options, false)}, {"time", e.time}}));
+        out.push(Value::object({{"type", e.type}, {"options", redact(*e.options)}, {"time", e.time}}));
     return engine::data::encode(out);
 }
 

@@ -5,6 +5,7 @@
 // rendering; the plain overloads keep a copy.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Value.h"
@@ -33,10 +34,16 @@ void variablesState(const Value& table);
 void variablesState(SharedTable table);
 void errorLoadModule(const Value& table);
 
-// The journal as a JSON array of {type, options, time}. Functions render as
-// "function"; secrets (a `hash`, passwords, keys, cookies and a user's `id`)
-// are left out.
+// The journal as a JSON array of {type, options, time}, each table redacted.
 std::string getJsonLogs();
+
+// The one rule for what never leaves the device in a journal or a report, by
+// key and whatever its case: hashes, passwords, secrets, tokens, cookies, the
+// player's ids (appleId, gpgs_id, social_id, last_user_id, user_id) and the
+// `id` of a `user` record.
+bool isSecretKey(std::string_view key);
+// A copy of the table without those keys at any depth; functions become "function".
+Value redact(const Value& table);
 
 const std::vector<Entry>& entries();
 

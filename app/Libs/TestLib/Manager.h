@@ -26,6 +26,8 @@ public:
     static bool isNeedRunTests();
     bool isFirstTest();
     void run(const RunOptions& options);
+    // While checks run, a failing one is the run's own business, not a crash.
+    bool isRunning() const { return running_; }
     void onNextTest();
     std::string getPathReports() const;
     // Recorded (and printed), never run: the desktop has no editor to hand.

@@ -28,9 +28,29 @@ void runChecks(bool first) {
                                                      : static_cast<size_t>(std::max(0, LoadManager::currentStep()));
     Log::info("START-UP " + std::to_string(reached) + " / " + std::to_string(LoadManager::stepCount()) +
               (LoadManager::isStopped() ? " stopped" : ""));
-    if (first) IndexCreator::create({{"Tests/", "Libs/Tests/"}, kIndex});
+    const IndexCreator::Options where{{"Tests/", "Libs/Tests/"}, kIndex};
+    Value index = first ? IndexCreator::create(where) : IndexCreator::load(kIndex);
+    // A lost or cut index (a crash while it was written, an older build) is
+    // built again rather than ending the run early with fewer checks.
+    auto checksIn = [](const Value& suites) {
+        size_t n = 0;
+        for (const auto& suite : suites.asArray()) n += suite.get("funcs").size();
+        return n;
+    };
+    if (!first) {
+        const Value fresh = IndexCreator::create(where);
+        if (index.size() < fresh.size() || checksIn(index) < checksIn(fresh)) {
+            Log::error("TEST. The stored index lacks checks; it was built again");
+            index = fresh;
+        }
+    }
+    if (checksIn(index) == 0) {
+        Log::error("TEST. No checks to run: the index is empty");
+        engine::runtime().requestExit(1);
+        return;
+    }
     RunOptions o;
-    o.indexTests = IndexCreator::load(kIndex);
+    o.indexTests = index;
     o.isShowReport = !Manager::isNeedRunTests();
     o.tags = {"serverLogsOff", "withoutComments"};
     Manager::get().run(o);

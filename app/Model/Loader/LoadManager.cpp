@@ -48,6 +48,7 @@ struct State {
     engine::TimerId gapTimer = 0;
     int errorListener = 0;
     bool started = false, finished = false, stopped = false;
+    std::vector<std::string> timedOut;
 };
 State& state() { return engine::runtime().service<State>(); }
 
@@ -121,12 +122,21 @@ void onStepEnd(Entry* owner, const Value& event) {
     });
 }
 
+void armTimeout(Entry* owner);
+
 void onStepTimeout(Entry* owner) {
     State& s = state();
     s.timeoutTimer = 0;
     if (s.stopped || s.finished || owner != s.entry) return;
+    // A step holding an alert waits for the player, not for its work: its
+    // time starts again rather than stacking the time-out alert on top.
+    if (!engine::native::pendingAlerts().empty()) {
+        armTimeout(owner);
+        return;
+    }
     Entry& e = *owner;
     journal("timeout", e.moduleName);
+    s.timedOut.push_back(e.moduleName);
     Composite::timeoutLoadModule(e.moduleName);
     if (e.module) e.module->setOnEndListener({});
     std::printf("timeOutLoadModule %s\n", e.moduleName.c_str());
@@ -140,6 +150,11 @@ void onStepTimeout(Entry* owner) {
         return;
     }
     onStepEnd(owner, Value());
+}
+
+void armTimeout(Entry* owner) {
+    state().timeoutTimer = engine::runtime().performWithDelay(
+        kStepTimeoutMs, [owner](const engine::TimerEvent&) { onStepTimeout(owner); });
 }
 
 void runStep() {
@@ -159,8 +174,7 @@ void runStep() {
                                   {"id", s.current},
                                   {"count", static_cast<int64_t>(s.list.size())}}));
     Composite::startLoadModule(e.moduleName);
-    s.timeoutTimer = engine::runtime().performWithDelay(kStepTimeoutMs,
-                                                        [owner](const engine::TimerEvent&) { onStepTimeout(owner); });
+    armTimeout(owner);
     // An error in init goes the way of every unhandled error; the step then
     // ends by its time-out.
     ModulePtr module = e.module;
@@ -277,5 +291,6 @@ size_t stepCount() { return state().list.size(); }
 int currentStep() { return state().current; }
 bool isFinished() { return state().finished; }
 bool isStopped() { return state().stopped; }
+const std::vector<std::string>& timedOutSteps() { return state().timedOut; }
 
 }  // namespace LoadManager

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up step runner: the steps registered by the loading overlay run one
-// after another, each with 30 s to report its end and a 100 ms gap before the
-// next. Every step is reported to the analytics facade and the run journal, and
+// after another, each with 30 s to report its end (time spent while an alert
+// waits for the player does not count) and a 100 ms gap before the next. Every step is reported to the analytics facade and the run journal, and
 // unhandled errors raised while the steps run also go to the crash log. A
 // critical step that fails or runs out of time before its work is done stops
 // the start.
@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Value.h"
 
@@ -101,5 +102,7 @@ size_t stepCount();
 int currentStep();  // from 1; 0 before the start
 bool isFinished();
 bool isStopped();
+// Module paths of the steps that ran out of time, in order.
+const std::vector<std::string>& timedOutSteps();
 
 }  // namespace LoadManager

@@ -17,6 +17,7 @@
 #include "Model/Loader/Adapters/LoaderDb.h"
 #include "Model/Loader/Adapters/ServerLog.h"
 #include "Model/Loader/Adapters/SessionLog.h"
+#include "Model/Loader/Adapters/Synchronizer.h"
 #include "Model/Loader/Adapters/Void.h"
 #include "Model/Loader/LoadManager.h"
 #include "PushNotification.h"
@@ -60,6 +61,7 @@ void registerStartupModules() {
     plain(A::HidderSystemUI::moduleName, A::HidderSystemUI::init);
     plain(A::ServerLog::moduleName, A::ServerLog::init);
     plain(A::Void::moduleName, A::Void::init);
+    plain(A::Synchronizer::moduleName, A::Synchronizer::init);
 
     // The catalogue step keeps its end slot itself.
     LoadManager::registerModule(std::string(A::LoaderDb::moduleName), [] {

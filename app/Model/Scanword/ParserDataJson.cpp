@@ -117,8 +117,8 @@ Result parseText(const std::string& text, const std::string& folder, const std::
 
 Result parse(const std::string& folder, engine::system::BaseDir base) {
     const std::string fullPath = engine::system::pathForFile(folder + "data.json", base);
-    auto text = engine::system::readFile(fullPath);
-    if (!text) throw engine::Error("can't decoded file by path " + fullPath);
+    auto text = engine::system::readFile(fullPath, kMaxDataJsonBytes + 1);
+    if (!text || text->size() > kMaxDataJsonBytes) throw engine::Error("can't decoded file by path " + fullPath);
     return parseText(*text, folder, fullPath);
 }
 

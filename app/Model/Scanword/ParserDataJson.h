@@ -2,6 +2,7 @@
 // Reads a puzzle folder's "data.json" into one CellDescriptor per entry: a
 // record keyed by the position names of DataFormatFantom, columns and rows
 // counted from 1, a picture clue's name turned into its path.
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Value.h"
@@ -21,9 +22,14 @@ struct Result {
     std::string type;  // "fantom" when any entry has a position 12, else "scanword"
 };
 
+// The largest "data.json" read (a real one is a few kilobytes); a bigger file
+// is an undecodable one.
+inline constexpr size_t kMaxDataJsonBytes = 1 << 20;
+
 // folder: relative to the base directory, ending in "/". Throws engine::Error
-// "can't decoded file by path <full path>" when the file is missing or not a
-// JSON array, and an error naming the entry when an entry is malformed.
+// "can't decoded file by path <full path>" when the file is missing, larger
+// than kMaxDataJsonBytes or not a JSON array, and an error naming the entry
+// when an entry is malformed.
 Result parse(const std::string& folder, engine::system::BaseDir base = engine::system::BaseDir::Documents);
 
 // The same over text already read; fullPath only names the file in errors.

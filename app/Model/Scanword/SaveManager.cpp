@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "Libs/Crashlogs/SessionLog.h"
 #include "Model/Scanword/ParserDataJson.h"
+#include "Model/Scanword/ScanwordStorage.h"
 #include "engine/core/Error.h"
 #include "engine/native/Native.h"
 #include "engine/system/Files.h"
@@ -46,12 +48,19 @@ engine::Value SavedLetter::toValue() const {
 }
 
 std::function<std::optional<engine::Value>(const std::string&)>& SaveManager::rowByPath() {
-    static std::function<std::optional<engine::Value>(const std::string&)> hook;
+    static std::function<std::optional<engine::Value>(const std::string&)> hook =
+        [](const std::string& folder) -> std::optional<engine::Value> {
+        engine::Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+        if (row.isNull()) return std::nullopt;
+        return row;
+    };
     return hook;
 }
 
 std::function<void(const std::string&)>& SaveManager::onJournal() {
-    static std::function<void(const std::string&)> hook;
+    static std::function<void(const std::string&)> hook = [](const std::string& line) {
+        SessionLog::sysyemEvent(engine::Value::object({{"name", "SaveManager"}, {"message", line}}));
+    };
     return hook;
 }
 

@@ -48,10 +48,11 @@ public:
     static std::optional<std::string> getSaveContentV1(const std::string& folder);
     static std::optional<std::string> getSaveContentV2(const std::string& folder);
 
-    // The puzzle's catalogue row by its folder (wired to the puzzle storage by
-    // the app; nothing wired means no row).
+    // The puzzle's catalogue row by its folder: the puzzle storage's row by path
+    // unless a test puts another source here; nothing set means no row.
     static std::function<std::optional<engine::Value>(const std::string& folder)>& rowByPath();
-    // Lines for the run journal about saved data that had to be skipped.
+    // Lines about saved data that had to be skipped: the run journal's system
+    // events unless replaced.
     static std::function<void(const std::string& line)>& onJournal();
 
 protected:

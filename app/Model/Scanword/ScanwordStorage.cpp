@@ -60,7 +60,17 @@ void install() { engine::runtime().service<ExitListener>(); }
 
 void setScanwordStatusOpen(int64_t id) { update("UPDATE scanword SET percent = 0 WHERE id = ?", {id}); }
 
-void setScanwordStatusComplete(int64_t id) { update("UPDATE scanword SET percent = 100 WHERE id = ?", {id}); }
+void setScanwordStatusOpenIfNew(int64_t id) {
+    update("UPDATE scanword SET percent = 0 WHERE id = ? AND percent IS NULL", {id});
+}
+
+// A puzzle that turns complete waits for upload, also when its last word
+// was the only one solved in this visit.
+void setScanwordStatusComplete(int64_t id) {
+    update("UPDATE scanword SET is_sync = CASE WHEN percent IS 100 THEN is_sync ELSE 0 END, percent = 100"
+           " WHERE id = ?",
+           {id});
+}
 
 void setSolvingStart(int64_t id) {
     update("UPDATE scanword SET solving_start = ? WHERE id = ? AND solving_start = 0",

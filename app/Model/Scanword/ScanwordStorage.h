@@ -21,6 +21,10 @@
 namespace ScanwordStorage {
 
 void setScanwordStatusOpen(int64_t id);
+// percent := 0 only while the row has none, so a begun or solved puzzle keeps
+// its progress whatever a stale page said.
+void setScanwordStatusOpenIfNew(int64_t id);
+// percent := 100; a row that was not complete before also waits for upload (is_sync 0).
 void setScanwordStatusComplete(int64_t id);
 // Writes the current epoch second only while the row's solving_start is 0,
 // so the first moment stays.

@@ -1,6 +1,8 @@
 #include "Model/Settings/ConfigManager.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 
@@ -74,6 +76,25 @@ constexpr OptionId kOptionIds[] = {
     {"Filter", "filter"},
 };
 
+// A number read from the file: a number, or a text that is strictly a whole
+// number ("150", as the settings sync may send it); anything else gives the fallback.
+Value numberOr(const Value& v, int64_t fallback) {
+    if (v.isNumber()) return v;
+    if (!v.isText()) return Value(fallback);
+    const std::string& t = v.asText();
+    int64_t n = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return Value(fallback);
+    return Value(n);
+}
+
+// Counters stop at the ends of their range instead of wrapping.
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return r;
+}
+
 struct State {
     Value values = Value::object();  // number and text keys
     Value hints = Value::object();
@@ -85,18 +106,14 @@ struct State {
     void reset(const Value& file) {
         values = Value::object();
         for (const auto& k : kNumbers) {
-            const Value& v = file.get(k.key);
-            values[k.key] = v.isNumber() ? v : Value(k.fallback);
+            values[k.key] = numberOr(file.get(k.key), k.fallback);
         }
         for (const auto& k : kTexts) {
             const Value& v = file.get(k.key);
             values[k.key] = v.isText() ? v : Value(k.fallback);
         }
         const Value& h = file.get("hints");
-        auto number = [&](const char* key, int64_t fallback) {
-            const Value& v = h.get(key);
-            return v.isNumber() ? v : Value(fallback);
-        };
+        auto number = [&](const char* key, int64_t fallback) { return numberOr(h.get(key), fallback); };
         hints = Value::object({{"count", number("count", 20)},
                                {"reward", number("reward", 0)},
                                {"unixtime", number("unixtime", 0)}});
@@ -204,18 +221,18 @@ Value getSettingsTable() {
 }
 
 int64_t getScore() { return number("rating"); }
-void addScore(int64_t n) { setNumber("rating", getScore() + n); }
+void addScore(int64_t n) { setNumber("rating", saturatingAdd(getScore(), n)); }
 int64_t getSolved() { return number("solved"); }
 void setSolved(int64_t n) { setNumber("solved", n); }
 
 int64_t getHints() { return state().hints.get("count").asInt(); }
-void addHints(int64_t n) { state().hints["count"] = getHints() + n; }
-void useHint() { state().hints["count"] = getHints() - 1; }
+void addHints(int64_t n) { state().hints["count"] = saturatingAdd(getHints(), n); }
+void useHint() { state().hints["count"] = saturatingAdd(getHints(), -1); }
 int64_t getReward() { return state().hints.get("reward").asInt(); }
 int64_t getLastRewardTime() { return state().hints.get("unixtime").asInt(); }
 
 void useReward() {
-    state().hints["reward"] = getReward() + 1;
+    state().hints["reward"] = saturatingAdd(getReward(), 1);
     state().hints["unixtime"] = engine::runtime().epochSeconds();
 }
 

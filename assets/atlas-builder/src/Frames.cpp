@@ -172,12 +172,8 @@ void videoRow(cairo_t* cr, double w, double h, bool on) {
     color(cr, Rgb{1, 1, 1, 0.6});
     cairo_fill(cr);
     iconPlay(cr, x + s * 0.62, y + s / 2, s * 0.75, white);
-    // A plus-one hint badge on the right.
-    double bx = w - h * 0.62;
-    cairo_arc(cr, bx, h / 2, h * 0.38, 0, 2 * M_PI);
-    color(cr, on ? teal : grey);
-    cairo_fill(cr);
-    text(cr, "+1", h * 0.36, true, white, bx, h / 2);
+    // The rest stays clear: the row's label and its countdown run to the right edge.
+    (void)w;
 }
 
 void cover(cairo_t* cr, double w, double h, bool timer) {
@@ -368,14 +364,23 @@ std::map<std::string, Painter> build() {
     // Feed.
     m["Feed/button-delete"] = [](cairo_t* cr, double w, double h) { closeDisc(cr, w, h, red); };
     m["Feed/countdown-timer"] = [](cairo_t* cr, double w, double h) {
-        rrect(cr, 4, 4, w - 8, h - 8, 18);
-        color(cr, Rgb{0, 0, 0, 0.55});
+        // A plain dark face: the tile writes the countdown's numbers on it.
+        // Its top tenth stays clear for the title of the square tile above it.
+        const double top = h * 0.1;
+        rrect(cr, 4, top, w - 8, h - top - 4, 18);
+        color(cr, tealDark.withAlpha(0.92));
         cairo_fill(cr);
-        iconClock(cr, w / 2, h * 0.42, h * 0.62, white, amber, ink);
-        text(cr, "Скоро", h * 0.15, true, white, w / 2, h * 0.84);
+        rrect(cr, 10, top + 6, w - 20, h - top - 16, 14);
+        cairo_set_line_width(cr, 4);
+        color(cr, amber);
+        cairo_stroke(cr);
     };
     m["Feed/cover-default"] = [](cairo_t* cr, double w, double h) { cover(cr, w, h, false); };
-    m["Feed/cover-timer"] = [](cairo_t* cr, double w, double h) { cover(cr, w, h, true); };
+    m["Feed/cover-timer"] = [](cairo_t* cr, double w, double h) {
+        // Light, so the red title and the face stand out.
+        cairo_rectangle(cr, 0, 0, w, h);
+        fillVertical(cr, 0, h, Rgb{1, 1, 1}, Rgb{0.88, 0.93, 0.94});
+    };
     m["Feed/favorite-began"] = [](cairo_t* cr, double w, double h) { ribbon(cr, w, h, amber); };
     m["Feed/favorite-completed"] = [](cairo_t* cr, double w, double h) {
         ribbon(cr, w, h, green);
@@ -535,9 +540,8 @@ std::map<std::string, Painter> build() {
     // Prize wheel.
     m["Wheel/wheel"] = wheel;
     m["Wheel/wheel_banner"] = [](cairo_t* cr, double w, double h) {
+        // A plain plate: the wheel lays its "until tomorrow" text on it.
         panel(cr, w, h, amber, white);
-        outlinedText(cr, "Поздравляем!", h * 0.3, true, white, red.darker(0.2), 8, w / 2, h * 0.36, w * 0.9);
-        text(cr, "Подсказки уже ваши", h * 0.16, true, tealDark, w / 2, h * 0.72, w * 0.9);
     };
     m["Wheel/wheel_bottom_bar"] = [](cairo_t* cr, double w, double h) { panel(cr, w, h, teal, white); };
     m["Wheel/wheel_button_action"] = [](cairo_t* cr, double w, double h) { glossyButton(cr, 4, 4, w - 8, h - 8, h * 0.3, teal); };

@@ -107,6 +107,17 @@ protected:
         publishDb(db);
         std::ofstream(serverDir / "version") << (versionText.empty() ? std::to_string(version) + "\n" : versionText);
     }
+    // The bytes of a copy of db changed by sql.
+    std::string altered(const fs::path& db, const std::string& sql) {
+        const fs::path copy = root / "build" / "altered.db";
+        fs::remove(copy);
+        fs::copy_file(db, copy);
+        {
+            SQLiteHelper::Database d(copy.string());
+            SQLiteHelper::execQuery(d, sql);
+        }
+        return readAll(copy);
+    }
     void publishDb(const fs::path& db) { writeZip(serverDir / "catalog.zip", {{"catalog.db", readAll(db)}}); }
     // The player already holds a catalogue.
     void install(int version, int first, int last) { makeDb(docs() / "catalog.db", version, first, last, true); }
@@ -211,7 +222,7 @@ TEST_F(LoaderTest, FirstStartInstallsThePatchedCatalogue) {
 TEST_F(LoaderTest, VersionCheckDecidesWhetherTheArchiveIsFetched) {
     struct Case {
         const char* name;
-        int playerVersion;        // -1: no version row; -2: a NULL code
+        int playerVersion;        // -1: no version row; -2: a NULL code; -3: no version table
         std::string versionText;  // what the server's "version" says
         bool update;
     };
@@ -219,6 +230,9 @@ TEST_F(LoaderTest, VersionCheckDecidesWhetherTheArchiveIsFetched) {
         {"equal", 3, "3\n", false},       {"older on the server", 3, "2", false},
         {"not a number", 0, "abc", false}, {"blanks before", 1, "  \n2 beta", true},
         {"no version row", -1, "1", true}, {"NULL code", -2, "1", true},
+        {"no version table", -3, "1", true},
+        // A "version" of a megabyte is refused while downloading, never read whole.
+        {"huge version file", 3, "9" + std::string(1 << 20, ' '), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +242,7 @@ TEST_F(LoaderTest, VersionCheckDecidesWhetherTheArchiveIsFetched) {
             SQLiteHelper::Database d((docs() / "catalog.db").string());
             if (c.playerVersion == -1) SQLiteHelper::execQuery(d, "DELETE FROM version");
             if (c.playerVersion == -2) SQLiteHelper::execQuery(d, "UPDATE version SET code = NULL");
+            if (c.playerVersion == -3) SQLiteHelper::execQuery(d, "DROP TABLE version");
         }
         publish(7, 1, 4, c.versionText);
 
@@ -371,6 +386,15 @@ TEST_F(LoaderTest, ArchivesThatAreNotOneCatalogueAreRefused) {
         {"another entry", {{"catalog.db", readAll(good)}, {"readme.txt", "hi"}}},
         {"catalogue in a folder", {{"sub/catalog.db", readAll(good)}}},
         {"not a database", {{"catalog.db", std::string(4096, 'z')}}},
+        // Opens, but would break the player's progress or every later start.
+        {"trigger", {{"catalog.db", altered(good, "CREATE TRIGGER t AFTER UPDATE ON scanword BEGIN DELETE FROM scanword; END")}}},
+        {"view", {{"catalog.db", altered(good, "CREATE VIEW v AS SELECT * FROM scanword")}}},
+        {"no version", {{"catalog.db", altered(good, "DROP TABLE version")}}},
+        {"no scanword", {{"catalog.db", altered(good, "DROP TABLE scanword")}}},
+        {"no series", {{"catalog.db", altered(good, "DROP TABLE series")}}},
+        {"no path", {{"catalog.db", altered(good, "ALTER TABLE scanword DROP COLUMN path")}}},
+        // A zip bomb: megabytes of zeros from a few kilobytes.
+        {"bomb", {{"catalog.db", readAll(good) + std::string(16 << 20, '\0')}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

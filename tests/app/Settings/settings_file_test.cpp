@@ -34,4 +34,37 @@ TEST(SettingsFileTest, StoreAndCommunityAddressesAreSettingsWithTheirFallbacks) 
     Const::resetSettings();
 }
 
+// Addresses are checked as they are read: a folder without its "/" gets it
+// (no more ".../scanword4catalog.zip"), one without a scheme is refused and
+// the setting keeps what it held.
+TEST(SettingsFileTest, AddressesAreCheckedWhenLoaded) {
+    engine::testing::Harness h;
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* read;  // nullptr: refused, the built-in value stays
+    };
+    const Case cases[] = {
+        {"SERVER_PATH", "http://127.0.0.1:8080/scanword/4", "http://127.0.0.1:8080/scanword/4/"},
+        {"SERVER_PATH", "127.0.0.1:8080/scanword/4/", nullptr},
+        {"SERVER_PATH", "http:127.0.0.1/scanword/4/", nullptr},
+        {"SERVER_PATH", "ftp://example.org/scanword/4/", nullptr},
+        {"HTTP_BANNERS_DIRECTORY", "https://cdn.example/baners", "https://cdn.example/baners/"},
+        {"API_PATH", "", ""},
+        {"PRIVACY_POLICY_URL", "tarvel.example/privacy", nullptr},
+        {"PRIVACY_POLICY_URL", "https://tarvel.example/privacy", "https://tarvel.example/privacy"},
+        {"SUPPORT_MAIL", "support@tarvel.example", "support@tarvel.example"},
+    };
+    const auto file = std::filesystem::path(h.dataRoot()) / "addresses.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        Const::resetSettings();
+        const engine::Value before = Const::setting(c.key);
+        std::ofstream(file, std::ios::trunc) << "{\"" << c.key << "\": \"" << c.value << "\"}";
+        ASSERT_TRUE(Const::loadSettings(file.string()));
+        EXPECT_EQ(Const::setting(c.key), c.read ? engine::Value(c.read) : before);
+    }
+    Const::resetSettings();
+}
+
 }  // namespace

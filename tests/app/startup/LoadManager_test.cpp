@@ -283,3 +283,30 @@ TEST_F(LoadManagerTest, ModulesLoadOncePerRunAndAnUnknownPathRaises) {
     EXPECT_TRUE(LoadManager::isRegistered("Model.Loader.Adapters.LoaderDb"));
     EXPECT_TRUE(LoadManager::isRegistered("onScreenKeyboard"));
 }
+
+// A critical step holding an alert waits for the player as long as it takes;
+// its time counts again once the alert is answered.
+TEST_F(LoadManagerTest, AStepWaitingOnAnAlertDoesNotTimeOut) {
+    const std::string name = "Model.Loader.Adapters.TestCatalogue";
+    LoadManager::registerModule(name, [name] {
+        auto m = std::make_shared<LoadManager::StepModule>(name);
+        m->init = [](const LoadManager::OnEnd&, const Value&) {
+            engine::native::showAlert("Ошибка целостности БД", "waiting", {"Закрыть", "Удалить"});
+        };
+        m->isInit = [] { return false; };
+        return m;
+    });
+    LoadManager::Options critical;
+    critical.isCritical = true;
+    LoadManager::add(name, critical);
+    start();
+    engine::runtime().advance(95000);
+    ASSERT_EQ(engine::native::pendingAlerts().size(), 1u);
+    EXPECT_EQ(engine::native::topAlert()->title, "Ошибка целостности БД");
+    EXPECT_FALSE(LoadManager::isStopped());
+    ASSERT_TRUE(engine::native::answerAlert(1));
+    engine::runtime().advance(31000);
+    ASSERT_EQ(engine::native::pendingAlerts().size(), 1u);
+    EXPECT_EQ(engine::native::topAlert()->title, "Error");
+    EXPECT_TRUE(LoadManager::isStopped());
+}

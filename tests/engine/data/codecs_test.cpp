@@ -22,6 +22,42 @@ TEST(Json, DecodeAnswersNothingOnBadInput) {
     EXPECT_EQ(decode("[\"" + std::string(1000, '[') + "\\\"\"]")->at(0).asText().size(), 1001u);
 }
 
+// The bound sits in Value::parse, so the files and replies that call it
+// directly (a puzzle, preferences, the configuration, the server time) get it too.
+TEST(Json, EveryDecodingRefusesDeepNestingAndKeepsTheDeepestAllowed) {
+    auto nested = [](int levels, const std::string& open, const std::string& close) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) s += open;
+        s += "1";
+        for (int i = 0; i < levels; ++i) s += close;
+        return s;
+    };
+    struct Case { int levels; const char* open; const char* close; bool ok; };
+    const Case cases[] = {{40000, "[", "]", false},
+                          {40000, "{\"a\":", "}", false},
+                          {maxJsonDepth + 1, "[", "]", false},
+                          {maxJsonDepth, "[", "]", true},
+                          {maxJsonDepth, "{\"a\":", "}", true}};
+    for (const auto& c : cases) {
+        const std::string text = nested(c.levels, c.open, c.close);
+        auto v = Value::parse(text);
+        ASSERT_EQ(v.has_value(), c.ok) << c.levels << c.open;
+        if (!c.ok) continue;
+        EXPECT_EQ(v->dump(), text);  // converted both ways and destroyed at full depth
+        EXPECT_EQ(Value::parse(v->dump()), v);
+    }
+    // A value built deeper in code is cut to null below the bound instead of overflowing.
+    Value deep = 1;
+    for (int i = 0; i < maxJsonDepth + 10; ++i) deep = Value(Array{deep});
+    auto back = Value::parse(deep.dump());
+    ASSERT_TRUE(back.has_value());
+    const Value* inner = &*back;
+    int levels = 0;
+    while (inner->isArray()) inner = &inner->at(0), ++levels;
+    EXPECT_EQ(levels, maxJsonDepth);
+    EXPECT_TRUE(inner->isNull());
+}
+
 TEST(Json, RoundTripKeepsTypesOrderAndRussianText) {
     auto v = decode(R"({"b": 1, "a": [true, null, 2.5, "Тарвель"], "c": {"z": -3}})");
     ASSERT_TRUE(v);

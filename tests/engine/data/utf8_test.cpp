@@ -41,6 +41,28 @@ TEST(Utf8, CaseMappingCoversCyrillic) {
     EXPECT_EQ(u::lower("ЁЖИК Abc"), "ёжик abc");
 }
 
+// Bytes that start no character (a lone continuation, a lead byte at the end,
+// a byte never used in UTF-8, an overlong form, a cut sequence) each become
+// U+FFFD, one per byte as everywhere in this module, so mapping the case never
+// changes the count of characters; the letters around them are still mapped.
+TEST(Utf8, CaseMappingTurnsInvalidBytesIntoReplacementCharacters) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case { std::string in, up, low; };
+    const Case cases[] = {
+        {"а\x80б", "А" + fffd + "Б", "а" + fffd + "б"},
+        {"Ж\xFF", "Ж" + fffd, "ж" + fffd},
+        {"я\xD0", "Я" + fffd, "я" + fffd},
+        {"\xC0\xAFz", fffd + fffd + "Z", fffd + fffd + "z"},
+        {"ё\xE2\x82ж", "Ё" + fffd + fffd + "Ж", "ё" + fffd + fffd + "ж"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(u::length(u::upper(c.in)), u::length(c.in));
+        EXPECT_EQ(u::upper(c.in), c.up);
+        EXPECT_EQ(u::lower(c.in), c.low);
+        EXPECT_TRUE(u::isValid(u::upper(c.in)));
+    }
+}
+
 TEST(Utf8, Categories) {
     struct Case { const char* ch; bool letter, digit, punct, space; };
     const Case cases[] = {

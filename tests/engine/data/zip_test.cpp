@@ -226,3 +226,73 @@ TEST_F(ZipTest, ResetWhileExtractingDropsTheCallback) {
         for (auto& name : tree(out)) EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
     }
 }
+
+// Sets the uncompressed size both headers of the archive's only entry declare.
+void declareSize(const std::string& path, uint32_t size) {
+    std::string bytes = slurp(path);
+    auto put = [&](size_t at) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    ASSERT_EQ(bytes.compare(0, 4, "PK\x03\x04"), 0);
+    put(22);
+    size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    put(central + 24);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(ZipTest, BombsAndLyingSizesAreStoppedBeforeTheDiskFills) {
+    const std::string zeros(8 << 20, '\0');
+    fs::create_directories(out);
+    std::ofstream(out / "kept.txt") << "player's file";
+
+    // 8 MB of zeros from a few kilobytes: refused by the ratio before a byte is written.
+    makeZip(archive, {{"kept.txt", "new"}, {"zeros.bin", zeros}});
+    auto r = extract(archive, out.string());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("refused"), std::string::npos) << r.error;
+
+    // Over the caller's total, whatever the ratio.
+    makeZip(archive, {{"a.bin", randomBytes(600000, 4)}, {"b.bin", randomBytes(600000, 5)}}, /*store=*/true);
+    ExtractOptions small;
+    small.maxTotalBytes = 1000000;
+    r = extract(archive, out.string(), small);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("more than 1000000 bytes"), std::string::npos) << r.error;
+    EXPECT_TRUE(extract(archive, (root / "roomy").string()).ok) << "within the default limits";
+
+    // An entry declaring 10 bytes is cut off as soon as it yields an 11th.
+    makeZip(archive, {{"liar.bin", zeros.substr(0, 1 << 20)}});
+    declareSize(archive, 10);
+    r = extract(archive, out.string());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("longer than it declares"), std::string::npos) << r.error;
+    EXPECT_EQ(tree(out), std::vector<std::string>{"kept.txt"});
+    EXPECT_EQ(slurp(out / "kept.txt"), "player's file");
+}
+
+TEST_F(ZipTest, AFailedExtractionPutsBackEveryFileItReplaced) {
+    fs::create_directories(out / "a");
+    std::ofstream(out / "x.txt") << "old x";
+    // An entry meeting a folder on disk is refused before anything moves.
+    makeZip(archive, {{"x.txt", "new x"}, {"a", "file over a folder"}});
+    auto r = extract(archive, out.string());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("meets a folder"), std::string::npos) << r.error;
+    EXPECT_EQ(slurp(out / "x.txt"), "old x");
+
+    // A clash inside the archive ("b" and "b/c") fails only while placing,
+    // after "x.txt" was replaced: the original comes back.
+    fs::remove_all(out / "a");
+    makeZip(archive, {{"x.txt", "new x"}, {"b", "file"}, {"b/c", "file in a folder"}});
+    r = extract(archive, out.string());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(slurp(out / "x.txt"), "old x");
+    EXPECT_EQ(tree(out), std::vector<std::string>{"x.txt"});  // no kept copy, no temporary, no "b/"
+
+    // On success the replaced originals are gone too.
+    makeZip(archive, {{"x.txt", "new x"}, {"d/e", "e"}});
+    ASSERT_TRUE(extract(archive, out.string()).ok);
+    EXPECT_EQ(slurp(out / "x.txt"), "new x");
+    EXPECT_EQ(tree(out), (std::vector<std::string>{"d", "d/e", "x.txt"}));
+}

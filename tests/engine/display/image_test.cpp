@@ -68,6 +68,31 @@ TEST_F(ImageTest, MissingOrBrokenFilesMakeEmptyObjectsOrNothing) {
     }
 }
 
+// A picture beyond the budget or cairo's side limit is one that cannot be
+// decoded: no crash, no gigabyte allocation.
+TEST_F(ImageTest, OversizedPicturesAreRefusedBeforeDecoding) {
+    struct Case { int w, h; bool decodes; };
+    const Case cases[] = {{40000, 1, false}, {1, maxImageSide + 1, false}, {4097, 4097, false}, {4096, 16, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        std::vector<unsigned char> grey(static_cast<size_t>(c.w) * c.h, 200);
+        const std::string name = "big" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
+        const std::string path = engine::system::pathForFile(name, BaseDir::Temporary);
+        ASSERT_TRUE(stbi_write_png(path.c_str(), c.w, c.h, 1, grey.data(), c.w));
+        EXPECT_EQ(imageExists(name, BaseDir::Temporary), c.decodes);
+        auto bmp = loadBitmap(path);
+        EXPECT_EQ(bmp != nullptr, c.decodes);
+        auto img = newImageRect(nullptr, name, BaseDir::Temporary, 10, 10);
+        EXPECT_EQ(img->hasPixels(), c.decodes);
+    }
+    // A surface cairo refuses has no pixels to write through.
+    std::vector<unsigned char> row(40000 * 4, 255);
+    EXPECT_EQ(Bitmap::fromRgba(row.data(), 40000, 1), nullptr);
+    Bitmap refused(40000, 1);
+    EXPECT_EQ(refused.width(), 0);
+    EXPECT_EQ(refused.tinted(0.5, 0.5, 0.5), refused.surface());
+}
+
 TEST_F(ImageTest, ARewrittenFileIsDecodedAgain) {
     png("c.png", 4, 4, 0, 0, 0);
     auto first = loadBitmap(engine::system::pathForFile("c.png", BaseDir::Temporary));

@@ -281,6 +281,8 @@ TEST_F(NetTest, UnsendableRequestsEndAsNetworkErrorsWithoutARequest) {
         {"absolute path without host", "/scanword/4/version", "GET", {}, ""},
         {"scheme without host", "http://", "GET", {}, ""},
         {"other scheme", "ftp://127.0.0.1/version", "GET", {}, ""},
+        {"no // after the scheme", "http:" + host.substr(7) + "/x", "GET", {}, ""},
+        {"file URL without //", "file:/etc/hostname", "GET", {}, ""},
         {"unknown method", host + "/x", "TRACE", {}, ""},
         {"header injection", host + "/x", "GET", {{"X-A", "1\r\nX-Injected: 2"}}, ""},
         {"bad header name", host + "/x", "GET", {{"X A", "1"}}, ""},
@@ -437,6 +439,9 @@ TEST_F(NetTest, FileUrlsReadWithLastModifiedOrAnswer404) {
         {base + "version", "HEAD", 200, "", true},
         {base + "missing", "GET", 404, "", false},
         {base + "missing", "HEAD", 404, "", false},
+        // A folder is no file: 404, not its listing or an error.
+        {base, "GET", 404, "", false},
+        {base.substr(0, base.size() - 1), "GET", 404, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url + " " + c.method);
@@ -538,3 +543,58 @@ TEST_F(NetTest, DevServerRoutesDecodeQueryAndForm) {
 }
 
 }  // namespace
+
+// A reply past its byte limit ends as a network error, whether the length was
+// announced or streamed; a download then leaves nothing behind.
+TEST_F(NetTest, OversizedRepliesEndAsNetworkErrors) {
+    DevResponse huge;
+    huge.body = std::string(static_cast<size_t>(kMaxReplyBytes) + 1, '\0');
+    server_.reply("GET", "/huge", huge);
+    DevResponse streamed;
+    streamed.body = std::string(300000, '\0');
+    streamed.chunkSize = 65536;
+    streamed.unsized = true;  // no length announced: only the count of bytes stops it
+    server_.reply("GET", "/streamed", streamed);
+    const std::string tmp = system::baseDirPath(system::BaseDir::Temporary);
+    writeFile(fs::path(tmp) / "kept", "old");
+
+    struct Case { const char* path; bool isDownload; int64_t maxBytes; bool ok; };
+    const Case cases[] = {{"/huge", false, 0, false},
+                          {"/streamed", false, 100000, false},
+                          {"/streamed", true, 100000, false},
+                          {"/streamed", true, 300000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.isDownload ? " download " : " request ") + std::to_string(c.maxBytes));
+        Events ev;
+        RequestParams p;
+        p.maxBytes = c.maxBytes;
+        if (c.isDownload)
+            download(url(c.path), "GET", ev.listener(), p, "kept", system::BaseDir::Temporary);
+        else
+            request(url(c.path), "GET", ev.listener(), p);
+        ASSERT_TRUE(runToEnd(ev, 20000));
+        EXPECT_EQ(ev.last().isError, !c.ok);
+        EXPECT_EQ(ev.ended(), 1);
+        EXPECT_TRUE(ev.last().response.empty());
+        EXPECT_EQ(listing(tmp), std::vector<std::string>{"kept"});
+        EXPECT_EQ(fs::file_size(fs::path(tmp) / "kept"), c.ok ? 300000u : 3u);
+    }
+}
+
+// A byte now and then is no progress: below the floor over the window the
+// download is stalled, however long it would trickle on.
+TEST_F(NetTest, TricklingDownloadEndsAsStalled) {
+    DevResponse trickle;
+    trickle.body = std::string(20000, 'x');
+    trickle.chunkSize = 1;
+    trickle.chunkDelayMs = 20;
+    server_.reply("GET", "/trickle", trickle);
+    Events ev;
+    const double t0 = runtime().getTimer();
+    download(url("/trickle"), "GET", ev.listener(), RequestParams{}, "slow.bin", system::BaseDir::Temporary);
+    ASSERT_TRUE(runToEnd(ev, 3.0 * kDownloadStallMs));
+    EXPECT_TRUE(ev.last().isError);
+    EXPECT_GT(ev.last().bytesTransferred, 0);
+    EXPECT_LT(runtime().getTimer() - t0, kDownloadStallMs + 1000.0);
+    EXPECT_EQ(listing(system::baseDirPath(system::BaseDir::Temporary)), std::vector<std::string>{});
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <vector>
 
@@ -313,3 +315,180 @@ TEST_F(RendererTest, CaptureAndSave) {
 }
 
 }  // namespace
+
+namespace {
+bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
+    int h = cairo_image_surface_get_height(a), stride = cairo_image_surface_get_stride(a);
+    return h == cairo_image_surface_get_height(b) && stride == cairo_image_surface_get_stride(b) &&
+           std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
+                       static_cast<size_t>(h) * stride) == 0;
+}
+}  // namespace
+
+// A scaled picture is scaled once and then painted from the kept copy, which
+// paints exactly what the first frame did; a new size or picture makes a new copy.
+TEST_F(RendererTest, ScaledPicturesAreKeptUntilTheirSizeOrPictureChanges) {
+    std::string big = writePng("big.png", 300, 200, [](int x, int y) {
+        return Px{static_cast<unsigned char>(x % 256), static_cast<unsigned char>(y % 256), 90, 255};
+    });
+    auto img = newImageRect(nullptr, "big.png", BaseDir::Temporary, 90, 60);
+    img->x = 100;
+    img->y = 100;
+    auto& st = renderStats();
+    SurfacePtr first = render();
+    EXPECT_EQ(st.scaledMade, 1u);
+    SurfacePtr second = render();
+    EXPECT_EQ(st.scaledMade, 1u) << "the second frame paints the kept copy";
+    EXPECT_TRUE(samePixels(first.get(), second.get()));
+    img->x = 140;  // moving keeps the copy
+    render();
+    EXPECT_EQ(st.scaledMade, 1u);
+    img->setWidth(120);  // a new size makes a new one
+    render();
+    EXPECT_EQ(st.scaledMade, 2u);
+    auto other = newImageRect(nullptr, "white.png", BaseDir::Temporary, 90, 60);
+    render();
+    EXPECT_EQ(st.scaledMade, 3u);
+}
+
+// An effect is worked out once while its object, its size and the effect stay
+// the same; the kept result matches a fresh one pixel for pixel.
+TEST_F(RendererTest, EffectResultsAreKeptUntilContentSizeOrEffectChanges) {
+    auto g = newGroup(nullptr);
+    auto r = newRect(g, 0, 0, 80, 80);
+    r->setFillColor(1, 0, 0);
+    TextOptions o;
+    o.text = "Ё";
+    newText(g, o);
+    g->x = 120.25;
+    g->y = 200;
+    g->effect = Effect{"filter.grayscale", Value()};
+    auto& st = renderStats();
+    SurfacePtr first = render();
+    EXPECT_EQ(st.effectsMade, 1u);
+    SurfacePtr again = render();
+    EXPECT_EQ(st.effectsMade, 1u);
+    EXPECT_TRUE(samePixels(first.get(), again.get()));
+    expectColor(again.get(), 90, 180, 76, 76, 76);
+    g->y = 260;  // a move paints the kept result elsewhere
+    SurfacePtr moved = render();
+    EXPECT_EQ(st.effectsMade, 1u);
+    expectColor(moved.get(), 90, 240, 76, 76, 76);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a child's colour", [&] { r->setFillColor(0, 1, 0); }},
+        {"the effect", [&] { g->effect = Effect{"filter.duotone", Value()}; }},
+        {"the size on screen", [&] { g->xScale = 1.5; }},
+    };
+    uint64_t made = st.effectsMade;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        render();
+        EXPECT_EQ(st.effectsMade, ++made);
+    }
+}
+
+// Tinting a frame works on the frame's own pixels, never on the whole sheet,
+// and each (frame, colour) is made once however many frames draw it.
+TEST_F(RendererTest, TintsWorkOnTheFrameRegionOnly) {
+    SheetOptions so;
+    so.frames = {{20, 20, 20, 20}, {0, 0, 20, 20}};
+    auto sheet = newImageSheet("sheet.png", BaseDir::Temporary, so);
+    auto& st = renderStats();
+    for (int i = 0; i < 24; ++i) {
+        auto f = newImageFromSheet(nullptr, sheet, 1, 20, 20);
+        f->x = 20 + (i % 6) * 40;
+        f->y = 40 + (i / 6) * 40;
+        f->setFillColor(1, i / 24.0, 0.5);
+    }
+    SurfacePtr s = render();
+    EXPECT_EQ(st.tintsMade, 24u);
+    expectColor(s.get(), 20, 40, 255, 0, 128);
+    render();
+    EXPECT_EQ(st.tintsMade, 24u) << "kept for the next frame";
+}
+
+// Objects wholly off the target are not drawn; one partly on it is.
+TEST_F(RendererTest, ObjectsOffTheTargetAreSkipped) {
+    auto off = newRect(nullptr, -500, 284, 40, 40);
+    off->setFillColor(1, 0, 0);
+    auto partly = newRect(nullptr, 0, 284, 40, 40);
+    partly->setFillColor(0, 0, 1);
+    auto& st = renderStats();
+    SurfacePtr s = render();
+    EXPECT_EQ(st.culled, 1u);
+    expectColor(s.get(), 10, 284, 0, 0, 255);
+    // A container clips its children: one outside its box is skipped too.
+    auto box = newContainer(nullptr, 100, 100);
+    box->x = 160;
+    box->y = 400;
+    auto hidden = newRect(box, 200, 0, 20, 20);
+    render();
+    EXPECT_EQ(st.culled, 3u) << "the one off the target again, and the one outside its container";
+}
+
+// The gate that lets a window skip drawing: a still stage needs none, a change
+// to the tree or to what a drawer reads needs one.
+TEST_F(RendererTest, AStillStageNeedsNoRedraw) {
+    auto r = newRect(nullptr, 160, 284, 40, 40);
+    TextOptions o;
+    o.text = "Тарвель";
+    auto t = newText(nullptr, o);
+    render::FrameGate gate;
+    EXPECT_TRUE(gate.needsDraw());
+    gate.drawn();
+    runtime().advance(1000);
+    EXPECT_FALSE(gate.needsDraw());
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a field written", [&] { r->x = 100; }},
+        {"a text", [&] { t->setText("Ёж"); }},
+        {"a colour", [&] { r->setFillColor(0.5, 0.5, 0.5); }},
+        {"a timer", [&] { runtime().performWithDelay(10, [](const TimerEvent&) {}); runtime().advance(20); }},
+        {"a new object", [&] { newCircle(nullptr, 10, 10, 5); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_TRUE(gate.needsDraw());
+        gate.drawn();
+        EXPECT_FALSE(gate.needsDraw());
+    }
+}
+
+// A turned picture fill still covers its shape: a quarter turn puts the
+// picture's left half (white) at the top and its right half (black) at the bottom.
+TEST_F(RendererTest, PictureFillTurnsAboutTheShapesCentre) {
+    struct Case {
+        double rotation;
+        int top, bottom, left, right;  // grey levels expected near each edge
+    } cases[] = {
+        {0, -1, -1, 255, 0},
+        {90, 255, 0, -1, -1},
+        {270, 0, 255, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        auto r = newRect(nullptr, 160, 284, 120, 60);
+        r->fill.kind = Paint::Kind::Image;
+        r->fill.file = engine::system::pathForFile("mask.png", BaseDir::Temporary);
+        r->fill.rotation = c.rotation;
+        SurfacePtr s = render();
+        if (c.top >= 0) {
+            expectColor(s.get(), 160, 284 - 25, c.top, c.top, c.top, 40);
+            expectColor(s.get(), 160, 284 + 25, c.bottom, c.bottom, c.bottom, 40);
+            expectColor(s.get(), 105, 284 - 25, c.top, c.top, c.top, 40);  // the corners are covered
+        } else {
+            expectColor(s.get(), 110, 284, c.left, c.left, c.left, 40);
+            expectColor(s.get(), 210, 284, c.right, c.right, c.right, 40);
+        }
+        r->removeSelf();
+    }
+}

@@ -8,6 +8,7 @@
 #include "engine/display/Screen.h"
 #include "engine/display/Text.h"
 #include "engine/display/Touch.h"
+#include "engine/native/TextField.h"
 #include "engine/render/Window.h"
 
 using namespace engine;
@@ -156,6 +157,121 @@ TEST_F(WindowTest, AModifierDragIsAPinchMirroredAroundThePress) {
     EXPECT_EQ(seen[0].phase, "began");
     EXPECT_EQ(seen[2].phase, "moved");
     EXPECT_EQ(seen[4].phase, "ended");
+}
+
+// A player on a Latin layout types the Russian letter at the same place; a
+// Russian layout's own letters pass as they are; each key says where it lies.
+TEST_F(WindowTest, LatinKeysArriveAsTheRussianLettersAtTheirPlaces) {
+    std::vector<std::string> keys;
+    runtime().addKeyListener([&](const KeyEvent& k) {
+        keys.push_back(k.text + "@" + k.position);
+        return true;
+    });
+    struct Press {
+        SDL_Scancode code;
+        const char* text;
+    };
+    const Press presses[] = {{SDL_SCANCODE_Q, "q"},          {SDL_SCANCODE_Q, "Q"},
+                             {SDL_SCANCODE_RIGHTBRACKET, "]"}, {SDL_SCANCODE_SEMICOLON, ";"},
+                             {SDL_SCANCODE_APOSTROPHE, "'"}, {SDL_SCANCODE_COMMA, ","},
+                             {SDL_SCANCODE_PERIOD, "."},     {SDL_SCANCODE_GRAVE, "`"},
+                             {SDL_SCANCODE_SEMICOLON, "ж"},  {SDL_SCANCODE_1, "1"}};
+    runtime().performWithDelay(30, [&](const TimerEvent&) {
+        for (const auto& p : presses) {
+            SDL_Event k{};
+            k.type = SDL_KEYDOWN;
+            k.key.keysym.scancode = p.code;
+            k.key.keysym.sym = SDL_GetKeyFromScancode(p.code);
+            push(k);
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            SDL_strlcpy(t.text.text, p.text, sizeof(t.text.text));
+            push(t);
+        }
+    });
+    runtime().performWithDelay(200, [](const TimerEvent&) { runtime().requestExit(0); });
+    WindowOptions w;
+    w.windowWidth = 360;
+    w.windowHeight = 640;
+    w.maxFrames = 600;
+    ASSERT_EQ(runWindow(w), 0);
+    EXPECT_EQ(keys, (std::vector<std::string>{"й@Q", "Й@Q", "ъ@]", "ж@;", "э@'", "б@,", "ю@.", "ё@`", "ж@;",
+                                              "1@1"}));
+}
+
+// A focused text field takes typed keys before the app's listeners do.
+TEST_F(WindowTest, AFocusedFieldTakesTypedKeysFirst) {
+    auto field = native::newTextField(nullptr, 160, 100, 200, 30);
+    native::setKeyboardFocus(field.get());
+    int heardByApp = 0;
+    runtime().addKeyListener([&](const KeyEvent&) {
+        ++heardByApp;
+        return true;
+    });
+    runtime().performWithDelay(30, [&](const TimerEvent&) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        SDL_strlcpy(t.text.text, "да", sizeof(t.text.text));
+        push(t);
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = SDLK_ESCAPE;  // not a field key: the app hears it
+        push(k);
+    });
+    runtime().performWithDelay(200, [](const TimerEvent&) { runtime().requestExit(0); });
+    WindowOptions w;
+    w.windowWidth = 360;
+    w.windowHeight = 640;
+    w.maxFrames = 600;
+    ASSERT_EQ(runWindow(w), 0);
+    EXPECT_EQ(field->text, "да");
+    EXPECT_EQ(heardByApp, 1);
+}
+
+// The run hears "applicationStart" before its first frame and "applicationExit"
+// exactly once, whether it ends by a request or by closing the window.
+TEST_F(WindowTest, SystemEventsFrameTheRun) {
+    for (bool close : {false, true}) {
+        SCOPED_TRACE(close ? "window closed" : "exit requested");
+        Runtime::reset(false);
+        runtime().setExitOnUnhandled(false);
+        std::vector<std::string> seen;
+        runtime().addSystemListener([&](const SystemEvent& e) {
+            seen.push_back(e.type + (runtime().frameCount() == 0 ? " before frames" : ""));
+        });
+        runtime().performWithDelay(50, [close](const TimerEvent&) {
+            if (close) {
+                SDL_Event q{};
+                q.type = SDL_QUIT;
+                push(q);
+            } else {
+                runtime().requestExit(0);
+            }
+        });
+        WindowOptions w;
+        w.windowWidth = 180;
+        w.windowHeight = 320;
+        w.maxFrames = 600;
+        ASSERT_EQ(runWindow(w), 0);
+        EXPECT_EQ(seen, (std::vector<std::string>{"applicationStart before frames", "applicationExit"}));
+    }
+}
+
+// A still screen is drawn once; a change draws again.
+TEST_F(WindowTest, AStillScreenIsNotDrawnAgain) {
+    auto box = newRect(nullptr, 160, 284, 100, 100);
+    int frames = 0;
+    runtime().performWithDelay(500, [&](const TimerEvent&) { box->x = 150; });
+    runtime().performWithDelay(1000, [](const TimerEvent&) { runtime().requestExit(0); });
+    WindowOptions w;
+    w.windowWidth = 180;
+    w.windowHeight = 320;
+    w.maxFrames = 600;
+    w.framesDrawn = &frames;
+    ASSERT_EQ(runWindow(w), 0);
+    EXPECT_GE(runtime().frameCount(), 30u);
+    EXPECT_GE(frames, 2);
+    EXPECT_LE(frames, 4) << "the first frame, the move and at most a frame for each timer";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -285,4 +286,45 @@ TEST_F(SceneTest, ASecondChangeDuringAnEffectFinishesTheFirst) {
     EXPECT_FALSE(sc::getScene("A")->view->isVisible);
     runtime().advance(450);
     EXPECT_EQ(take(), (Log{"B:hide:did", "P:show:did"}));
+}
+
+// The overlay a scene change takes away goes without cutting the change's own
+// fade short: every layer runs its own effect, and "did" comes at its end.
+TEST_F(SceneTest, AFadeStartedUnderAnOverlayRunsItsWholeTime) {
+    sc::gotoScene("A");
+    sc::showOverlay("O");
+    take();
+    sc::gotoScene("B", effect("fade", 400));
+    runtime().advance(20);  // the overlay leaves as the change begins
+    EXPECT_EQ(sc::getSceneName("overlay"), "");
+    EXPECT_TRUE(sc::isChanging());
+    auto b = sc::getScene("B");
+    runtime().advance(200);
+    EXPECT_GT(b->view->alpha, 0.0);
+    EXPECT_LT(b->view->alpha, 1.0) << "the fade is under way, not cut to its end";
+    Log midway = take();
+    EXPECT_EQ(std::count(midway.begin(), midway.end(), "B:show:did"), 0);
+    runtime().advance(250);
+    EXPECT_EQ(take(), (Log{"A:hide:did", "B:show:did"}));
+    EXPECT_DOUBLE_EQ(b->view->alpha, 1.0);
+    EXPECT_FALSE(sc::isChanging());
+}
+
+TEST_F(SceneTest, AnOverlayHiddenDuringASceneEffectLeavesTheEffectRunning) {
+    sc::gotoScene("A");
+    sc::showOverlay("O");
+    sc::gotoScene("B", effect("crossFade", 400));
+    runtime().advance(20);
+    sc::showOverlay("P", effect("fade", 200));
+    runtime().advance(100);
+    sc::hideOverlay("fade", 100);
+    runtime().advance(100);
+    take();
+    auto b = sc::getScene("B");
+    EXPECT_LT(b->view->alpha, 1.0);
+    runtime().advance(250);
+    Log tail = take();
+    ASSERT_GE(tail.size(), 2u);
+    EXPECT_EQ(Log(tail.end() - 2, tail.end()), (Log{"A:hide:did", "B:show:did"}));
+    EXPECT_EQ(sc::getSceneName("overlay"), "");
 }

@@ -144,10 +144,17 @@ TEST_F(SdkTest, PlayGamesPlayerAndPictureFile) {
     EXPECT_EQ(p.get("id").asText(), g.script.player.id);
     g.loadImage(p.get("largeImageUri").asText(), "avatar.jpg", system::BaseDir::Caches, keep(got));
     g.loadImage(p.get("largeImageUri").asText(), "../avatar.jpg", system::BaseDir::Caches, keep(got));
+    // Through a link in the folder: the same confinement as every other name from outside.
+    const fs::path outside = fs::path(system::pathForFile("", system::BaseDir::Temporary)) / "outside";
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, fs::path(system::pathForFile("", system::BaseDir::Caches)) / "link");
+    g.loadImage(p.get("largeImageUri").asText(), "link/avatar.jpg", system::BaseDir::Caches, keep(got));
     runtime().advance(500);
-    ASSERT_EQ(got.size(), 3u);
+    ASSERT_EQ(got.size(), 4u);
     EXPECT_FALSE(got[1].get("isError").asBool());
     EXPECT_TRUE(got[2].get("isError").asBool());  // the name may not leave its folder
+    EXPECT_TRUE(got[3].get("isError").asBool());
+    EXPECT_TRUE(fs::is_empty(outside));
     EXPECT_TRUE(fs::file_size(system::pathForFile("avatar.jpg", system::BaseDir::Caches)) > 54);
 }
 

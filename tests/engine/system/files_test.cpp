@@ -98,6 +98,25 @@ TEST(Files, AtomicWriteReplacesAndHonoursOwnerOnly) {
     EXPECT_EQ(names(tmp.path), (std::vector<std::string>{"secret", "state"}));
 }
 
+// A copy keeps its source's mode: an owner-only file must not become readable
+// by others through a copy.
+TEST(Files, CopyKeepsTheSourcesModeAndReadsCanStopEarly) {
+    TempDir tmp;
+    for (mode_t mode : {0600, 0640, 0644}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(writeFile(tmp / "from", "bytes"));
+        ASSERT_EQ(::chmod((tmp / "from").c_str(), mode), 0);
+        ASSERT_TRUE(copyFile(tmp / "from", tmp / "to"));
+        struct stat st;
+        ASSERT_EQ(stat((tmp / "to").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+        EXPECT_EQ(readFile(tmp / "to"), "bytes");
+    }
+    EXPECT_EQ(readFile(tmp / "from", 3), "byt");
+    EXPECT_EQ(readFile(tmp / "from", 100), "bytes");
+    EXPECT_FALSE(readFile(tmp / "absent", 3).has_value());
+}
+
 TEST(Files, FailedAtomicWriteKeepsOldContentAndLeavesNoTemporary) {
     TempDir tmp;
     const std::string target = tmp / "config.json";

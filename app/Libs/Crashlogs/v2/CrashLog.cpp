@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Libs/TestLib/Manager.h"
 #include "Model/Settings/ConfigManager.h"
 #include "const.h"
 #include "engine/core/Runtime.h"
@@ -134,6 +135,8 @@ void init(Options options) {
     s.initialised = true;
     if (s.listenerId) engine::runtime().removeUnhandledErrorListener(s.listenerId);
     s.listenerId = engine::runtime().addUnhandledErrorListener([](const engine::UnhandledError& e) {
+        // A failing self-check goes to its report; it must not leave as a crash report.
+        if (Libs::TestLib::Manager::get().isRunning()) return false;
         try {
             sendError(e.message, e.stackTrace);
         } catch (...) {

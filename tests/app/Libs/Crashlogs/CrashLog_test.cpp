@@ -39,8 +39,12 @@ protected:
 TEST_F(CrashLogTest, TouchHandlerErrorBecomesOneDocumentAndTheAlert) {
     auto h = run("device");
     user() = Value::object({{"id", 42}, {"hash", "secret-hash"}});
-    SessionLog::variablesState(Value::object({{"settings", Value::object({{"rating", 3}})},
-                                              {"user", Value::object({{"id", 42}, {"hash", "secret-hash"}, {"name", "Аня"}})}}));
+    SessionLog::variablesState(
+        Value::object({{"settings", Value::object({{"rating", 3}, {"last_user_id", 4242}, {"appleId", "apple-77"},
+                                                   {"GPGS_ID", "g-77"}, {"social_id", "vk-77"},
+                                                   {"sessionToken", "tok-77"}, {"Set-Cookie", "c-77"},
+                                                   {"newPassword", "pw-77"}})},
+                       {"user", Value::object({{"id", 42}, {"hash", "secret-hash"}, {"name", "Аня"}})}}));
     faultyButton();
     h->tap(button);
     ASSERT_TRUE(h->runUntil([&] { return backend->snapshot().size() == 1; }, 5000));
@@ -59,6 +63,9 @@ TEST_F(CrashLogTest, TouchHandlerErrorBecomesOneDocumentAndTheAlert) {
     EXPECT_TRUE(doc.data["eventLogs"].is_string());
     EXPECT_EQ(logs.find("secret-hash"), std::string::npos);
     EXPECT_EQ(logs.find("\"id\":42"), std::string::npos);
+    for (const char* secret : {"4242", "apple-77", "g-77", "vk-77", "tok-77", "c-77", "pw-77"})
+        EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
+    EXPECT_NE(logs.find("\"rating\":3"), std::string::npos);
     EXPECT_NE(logs.find("Аня"), std::string::npos);
 
     const auto* alert = engine::native::topAlert();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Tests/Suites.h"
 
@@ -44,10 +45,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     // One whole run: answers the exit code; out holds what every launch printed.
-    int run(const std::string& env = "") {
-        const fs::path data = dir / "data";
-        std::string cmd = env + (env.empty() ? "" : " ") + "'" + program().string() + "' --self-check --data '" +
-                          data.string() + "' --headless >'" + (dir / "out.txt").string() + "' 2>&1";
+    // With ownData the program picks its folder itself (under XDG_DATA_HOME).
+    int run(const std::string& env = "", bool ownData = false) {
+        const fs::path data = ownData ? dir / "xdg" / "tarvel-self-check" : dir / "data";
+        std::string cmd = env + (env.empty() ? "" : " ") + "'" + program().string() + "' --self-check" +
+                          (ownData ? std::string() : " --data '" + data.string() + "'") + " --headless >'" +
+                          (dir / "out.txt").string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         out = readText(dir / "out.txt");
         report = readText(data / "Documents" / "test_report.txt");
@@ -72,6 +75,27 @@ TEST_F(SelfCheckProgramTest, AllChecksPassAcrossRelaunchesAndTheRunExitsWithZero
         << report;
     EXPECT_EQ(report.find("filterTests"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(dir / "data" / "Documents" / "1001")) << "the sample puzzles are installed";
+}
+
+// Without --data the checks run in a folder of their own: the player's files
+// stay as they were, and a check that changes an option puts it back.
+TEST_F(SelfCheckProgramTest, ThePlayersFolderAndOptionsAreLeftAlone) {
+    const fs::path player = dir / "xdg" / "tarvel";
+    fs::create_directories(player / "Documents");
+    const std::string config = "{\"keyboard\": 2, \"rating\": 7}";
+    std::ofstream(player / "Documents" / "config.json") << config;
+    ASSERT_EQ(run("XDG_DATA_HOME='" + (dir / "xdg").string() + "'", true), 0) << out;
+    EXPECT_EQ(readText(player / "Documents" / "config.json"), config);
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(player)) left.push_back(e.path().lexically_relative(player));
+    EXPECT_EQ(left, (std::vector<std::string>{"Documents", "Documents/config.json"}));
+    EXPECT_NE(report.find("Errors:     0"), std::string::npos) << report;
+
+    // In the given folder, the option changed by a check comes back.
+    fs::create_directories(dir / "data" / "Documents");
+    std::ofstream(dir / "data" / "Documents" / "config.json") << config;
+    ASSERT_EQ(run(), 0) << out;
+    EXPECT_NE(readText(dir / "data" / "Documents" / "config.json").find("\"keyboard\": 2"), std::string::npos);
 }
 
 TEST_F(SelfCheckProgramTest, AFailingCheckIsReportedAndListedForARerun) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Libs/Crashlogs/v2/CrashLog.h"
 #include "Libs/TestLib/IndexCreator.h"
 #include "Libs/TestLib/Manager.h"
 #include "Libs/TestLib/Template.h"
 #include "Libs/TestLib/Utils.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
+#include "engine/native/Native.h"
 #include "engine/system/Files.h"
 #include "engine/system/Paths.h"
 #include "engine/testing/Harness.h"
@@ -164,3 +166,33 @@ TEST_F(SelfCheckTest, ConflictingTagsAreAnError) {
 }
 
 }  // namespace
+
+// On a device every unhandled error becomes a crash report, but a check failing
+// during a self-check run belongs to its report only.
+TEST(SelfCheckOnDevice, AFailingCheckIsNoCrashReport) {
+    engine::testing::Harness h;  // a device, not a simulator
+    engine::runtime().setExitOnUnhandled(false);
+    SuiteDef s = Template("Check/Device/TestCrash.cpp");
+    s.checks = {{"testFails", [] { Utils::assertEqual(1, 2, "one is not two"); }, {}}};
+    registerSuite(s);
+    std::vector<std::string> reports;
+    CrashLog::init({[&](const CrashLog::CrashReport& r) { reports.push_back(r.errorMessage); },
+                    [] { return std::string("[]"); }});
+    bool relaunched = false;
+    Manager::setRelauncher([&] { relaunched = true; });
+    Manager::get() = Manager();
+    RunOptions o;
+    o.indexTests = IndexCreator::create({{"Check/Device/"}, "Tests.Index"});
+    Manager::get().run(o);
+    h.runUntil([&] { return relaunched; }, 5000);
+    EXPECT_TRUE(relaunched);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    EXPECT_TRUE(engine::native::pendingAlerts().empty()) << "no crash alert either";
+    EXPECT_NE(engine::system::readFile(docs("test_report.txt")).value_or("").find("one is not two"), std::string::npos);
+    // Outside a run the crash log takes errors again.
+    engine::runtime().guard([] { throw engine::Error("after the run"); });
+    EXPECT_EQ(reports, std::vector<std::string>{"after the run"});
+    CrashLog::dispose();
+    Manager::setRelauncher({});
+    unregisterSuite("Check/Device/TestCrash.cpp");
+}

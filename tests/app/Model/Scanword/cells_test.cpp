@@ -137,11 +137,12 @@ TEST_F(CellsTest, CrossingClueOfALetter) {
     EXPECT_FALSE(single->isHaveQuestion(b.clue.get()));
 
     std::vector<std::string> reports;
+    auto defaultSend = Letter::onSendError();
     Letter::onSendError() = [&](const std::string& m, const std::string& t) { reports.push_back(m + " | " + t); };
     auto lone = Letter::create(Value::object({{"x", 1}, {"y", 1}}));
     EXPECT_EQ(lone->tryGetAnoutherQuestion(a.clue.get()), nullptr);
     EXPECT_EQ(lone->getQuestionCell(), nullptr);
-    Letter::onSendError() = nullptr;
+    Letter::onSendError() = defaultSend;
     EXPECT_EQ(reports, std::vector<std::string>{"Count questions = 0 | Scanword.Grid.Cells.Letters"});
 }
 

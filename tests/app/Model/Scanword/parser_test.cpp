@@ -1,5 +1,8 @@
 #include "ScanwordFixture.h"
 
+#include <fstream>
+
+
 #include "Model/Scanword/DataFormatFantom.h"
 #include "Model/Scanword/DataFormatScanword.h"
 #include "engine/core/Error.h"
@@ -118,4 +121,26 @@ TEST_F(ScanwordTest, ParseReadsTheFolderOfTheBaseDirectory) {
         EXPECT_EQ(std::string(e.what()), "can't decoded file by path " + missing);
     }
     EXPECT_THROW(ParserDataJson::parse(folder("malformed/not-json")), engine::Error);
+}
+
+// A hostile "data.json": nested past the JSON bound, or a valid array padded
+// past the size bound. Both are the undecodable-file error, nothing worse.
+TEST_F(ScanwordTest, HostileDataJsonIsTheUndecodableFileError) {
+    const std::string entry = R"(["", 1, 1, null, null, null, null, null, null, null, null],)";
+    std::string padded = "[";
+    while (padded.size() <= ParserDataJson::kMaxDataJsonBytes) padded += entry;
+    padded += entry.substr(0, entry.size() - 1) + "]";
+    const std::string cases[] = {std::string(40000, '[') + std::string(40000, ']'), padded};
+    for (const auto& text : cases) {
+        fs::create_directories(documents() / "puzzles/hostile");
+        std::ofstream(documents() / "puzzles/hostile/data.json", std::ios::binary | std::ios::trunc) << text;
+        const std::string path =
+            engine::system::pathForFile("puzzles/hostile/data.json", engine::system::BaseDir::Documents);
+        try {
+            ParserDataJson::parse(folder("hostile"));
+            FAIL() << "no error for " << text.size() << " bytes";
+        } catch (const engine::Error& e) {
+            EXPECT_EQ(std::string(e.what()), "can't decoded file by path " + path);
+        }
+    }
 }

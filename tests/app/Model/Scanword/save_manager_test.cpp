@@ -2,6 +2,10 @@
 
 #include "Model/Scanword/SaveManager.h"
 #include "Model/Scanword/SaveManagerKeyword.h"
+#include "Libs/Crashlogs/SessionLog.h"
+#include "Libs/Crashlogs/v2/CrashLog.h"
+#include "Model/Scanword/Grid/Cells/Letter.h"
+#include "SQLiteHelper.h"
 #include "engine/core/Error.h"
 #include "engine/native/Native.h"
 #include "engine/system/Files.h"
@@ -15,6 +19,9 @@ protected:
     Value row = Value::object({{"id", 42}, {"percent", 1}, {"words_ids", ""}});
     std::vector<std::string> journal;
 
+    std::decay_t<decltype(SaveManager::rowByPath())> defaultRow = SaveManager::rowByPath();
+    std::decay_t<decltype(SaveManager::onJournal())> defaultJournal = SaveManager::onJournal();
+
     void SetUp() override {
         ScanwordTest::SetUp();
         SaveManager::rowByPath() = [this](const std::string& f) -> std::optional<Value> {
@@ -24,8 +31,8 @@ protected:
         SaveManager::onJournal() = [this](const std::string& line) { journal.push_back(line); };
     }
     void TearDown() override {
-        SaveManager::rowByPath() = nullptr;
-        SaveManager::onJournal() = nullptr;
+        SaveManager::rowByPath() = defaultRow;
+        SaveManager::onJournal() = defaultJournal;
         ScanwordTest::TearDown();
     }
     static fs::path file(const std::string& name) { return documents() / "puzzles/cross" / name; }
@@ -180,4 +187,34 @@ TEST_F(SaveManagerTest, KeywordNumbersRepeatPerIdAndOpenWholeNumbers) {
     auto again = build("cross");
     SaveManagerKeyword().load(*again, folder("cross"));
     EXPECT_EQ(again->getCell(3, 2)->asLetter()->getIndexChar(), grid->getCell(3, 2)->asLetter()->getIndexChar());
+}
+
+// Without test hooks the loader finds the row in the open catalogue and its
+// skipped entries reach the run journal; a letter's crash report reaches the crash log.
+TEST_F(SaveManagerTest, AppDefaultsUseTheCatalogueTheJournalAndTheCrashLog) {
+    SaveManager::rowByPath() = defaultRow;
+    SaveManager::onJournal() = defaultJournal;
+    ASSERT_TRUE(catalog().open((fs::path(root_) / "catalog.db").string()));
+    SQLiteHelper::execQuery(catalog(), "CREATE TABLE scanword (id INTEGER PRIMARY KEY, path TEXT, percent INTEGER,"
+                                       " words_ids TEXT)");
+    SQLiteHelper::execQuery(catalog(), "INSERT INTO scanword VALUES (42, ?, 1, '[5]')", {folder("cross")});
+    write("save_v2", R"([{"row":9,"col":9,"letter":"Я"}])");
+
+    auto grid = build("cross");
+    SaveManager().load(*grid, folder("cross"));
+    EXPECT_TRUE(grid->getQuestionsListSortedById().at(5)->isLock());
+    bool journaled = false;
+    for (const auto& e : SessionLog::entries())
+        journaled |= e.type == "systemEvent" && e.options->get("name").asText() == "SaveManager";
+    EXPECT_TRUE(journaled);
+    EXPECT_THROW(SaveManager().load(*build("cross"), folder("other")), engine::Error);
+
+    std::vector<std::string> reports;
+    CrashLog::init({[&](const CrashLog::CrashReport& r) { reports.push_back(r.errorMessage + " | " + r.stackTrace); },
+                    [] { return std::string("[]"); }});
+    auto lone = Letter::create(Value::object({{"x", 1}, {"y", 1}}));
+    EXPECT_EQ(lone->tryGetAnoutherQuestion(nullptr), nullptr);
+    CrashLog::dispose();
+    catalog().close();
+    EXPECT_EQ(reports, std::vector<std::string>{"Count questions = 0 | Scanword.Grid.Cells.Letters"});
 }

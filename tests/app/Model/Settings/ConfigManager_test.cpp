@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -81,9 +82,20 @@ TEST_F(ConfigManagerTest, WrongKindsCountAsAbsent) {
              EXPECT_EQ(ConfigManager::getHints(), 20);
              EXPECT_EQ(ConfigManager::getScore(), 7);
          }},
+        // Text that is strictly a whole number counts (the settings sync may send it so).
         {R"({"hints": {"count": "3", "unixtime": [1]}})", [] {
-             EXPECT_EQ(ConfigManager::getHints(), 20);
+             EXPECT_EQ(ConfigManager::getHints(), 3);
              EXPECT_EQ(ConfigManager::getLastRewardTime(), 0);
+         }},
+        {R"({"rating": "150", "solved": "-2", "hints": {"count": "3 ", "reward": "1e3"}})", [] {
+             EXPECT_EQ(ConfigManager::getScore(), 150);
+             EXPECT_EQ(ConfigManager::getSolved(), -2);
+             EXPECT_EQ(ConfigManager::getHints(), 20);
+             EXPECT_EQ(ConfigManager::getReward(), 0);
+         }},
+        {R"({"rating": "+5", "solved": "99999999999999999999"})", [] {
+             EXPECT_EQ(ConfigManager::getScore(), 0);
+             EXPECT_EQ(ConfigManager::getSolved(), 0);
          }},
         {R"({"user": "bob", "last_user_id": true})", [] {
              EXPECT_EQ(ConfigManager::getUser(), Value::object());
@@ -93,7 +105,7 @@ TEST_F(ConfigManagerTest, WrongKindsCountAsAbsent) {
              EXPECT_EQ(ConfigManager::getUser(), Value::object({{"name", "Оля"}}));
          }},
         {R"({"rating": "10", "filter": 3, "sound": null, "keyboard": 2})", [] {
-             EXPECT_EQ(ConfigManager::getScore(), 0);
+             EXPECT_EQ(ConfigManager::getScore(), 10);
              EXPECT_EQ(ConfigManager::getFilter(), "all");
              EXPECT_EQ(ConfigManager::getSound(), 0);
              EXPECT_EQ(ConfigManager::getKeyboard(), 2);
@@ -105,6 +117,21 @@ TEST_F(ConfigManagerTest, WrongKindsCountAsAbsent) {
         ConfigManager::load();
         c.check();
     }
+}
+
+TEST_F(ConfigManagerTest, CountersStopAtTheEndsOfTheirRange) {
+    writeConfig(R"({"rating": 9223372036854775807, "hints": {"count": -9223372036854775808, "reward": 9223372036854775807}})");
+    ConfigManager::load();
+    ConfigManager::addScore(10);
+    EXPECT_EQ(ConfigManager::getScore(), INT64_MAX);
+    ConfigManager::addScore(-5);
+    EXPECT_EQ(ConfigManager::getScore(), INT64_MAX - 5);
+    ConfigManager::useHint();
+    EXPECT_EQ(ConfigManager::getHints(), INT64_MIN);
+    ConfigManager::addHints(INT64_MIN);
+    EXPECT_EQ(ConfigManager::getHints(), INT64_MIN);
+    ConfigManager::useReward();
+    EXPECT_EQ(ConfigManager::getReward(), INT64_MAX);
 }
 
 TEST_F(ConfigManagerTest, MemoryOnlyCountersAreLostByLoad) {

@@ -1,5 +1,6 @@
 #include "Model/Scanword/Grid/Cells/Letter.h"
 
+#include "Libs/Crashlogs/v2/CrashLog.h"
 #include "Libs/TestLib/Utils.h"
 #include "Model/Scanword/Grid/Cells/Question.h"
 #include "engine/data/Utf8.h"
@@ -56,7 +57,10 @@ bool Letter::isHaveQuestion(const Question* clue) const {
 void Letter::fillChars(const Question& clue, int i) { rchar_ = engine::data::utf8::charAt(clue.getAnswerText(), i); }
 
 std::function<void(const std::string&, const std::string&)>& Letter::onSendError() {
-    static std::function<void(const std::string&, const std::string&)> hook;
+    static std::function<void(const std::string&, const std::string&)> hook = [](const std::string& message,
+                                                                                  const std::string& trace) {
+        CrashLog::sendError(message, trace);
+    };
     return hook;
 }
 

@@ -43,7 +43,7 @@ public:
     void setIndexChar(int number) { indexChar_ = number; }
     std::optional<int> getIndexChar() const { return indexChar_; }
 
-    // Where a crash report goes (message, trace); the app wires its crash log.
+    // Where a crash report goes (message, trace): the crash log unless replaced.
     static std::function<void(const std::string& message, const std::string& trace)>& onSendError();
 
 protected:

@@ -1,0 +1,72 @@
+#pragma once
+// One safe unit that gets a puzzle onto the device and off it again: opening a
+// downloaded puzzle on the grid scene, downloading its whole issue's archive,
+// unpacking it into the issue's folder, and deleting a puzzle's files. The
+// feed and the issue screens call it; what the player sees goes to the
+// caller's View.
+//
+// Safety: the archive is written under a plain temporary name; before any
+// write every entry must lie in the issue's folder (the first segment of its
+// puzzles' path, confined to the documents folder) and the whole archive
+// within the unpacking limits, else nothing is written; the players' "save_v2"
+// and "save" are never taken from an archive; the catalogue rows change only
+// after a whole extraction, also one that ends after the window closed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Presenter/Home/AdapterScanwordItem.h"
+
+namespace SeriesDownload {
+
+inline constexpr const char* kGridScene = "View.Scanword.SceneGrid";
+inline constexpr const char* kUnpackMessage = "Распаковка Архива";
+inline constexpr const char* kVanishedText =
+    "Этот сканворд исчез в неизвестном направление, но у нас много других. Попробуйте загрузить другой.";
+// An archive may unpack to at most this many bytes, and at most this many times its size.
+inline constexpr uint64_t kMaxUnpackedBytes = 512ull * 1024 * 1024;
+inline constexpr uint64_t kMaxUnpackRatio = 200;
+
+// What the caller shows; any member may be empty.
+struct View {
+    std::function<void()> startDownloadProgress;
+    std::function<void()> showDownloadProgressError;
+    std::function<void(double fraction)> setDownloadProgress;
+    std::function<void()> setDownloadPorgressComplete;
+    std::function<void()> showErrorUnzip;
+    std::function<void(int64_t seriesId, bool flag)> setSeriesIsDownload;
+    std::function<void(int64_t id)> deleteScanword;
+    std::function<void(const std::string& text)> showAlert;
+};
+
+class Unit {
+public:
+    explicit Unit(View view);
+    ~Unit();
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
+
+    // Behind the wait overlay: marks a never-opened puzzle opened, then goes to
+    // the grid scene with {scanword_id, pathToScanword}.
+    static void open(const Presenter::Home::ScanwordItemPtr& item);
+    // Downloads and unpacks the puzzle's issue (the window opens at 0).
+    void download(const Presenter::Home::ScanwordItemPtr& item);
+    // Starts the download of the same issue again, cancelling any running one.
+    void retry();
+    // Cancels a running transfer; an unpack already under way still finishes.
+    void stop();
+    // Deletes the files of a downloaded puzzle (its folder stays) and marks it deleted.
+    void remove(const Presenter::Home::ScanwordItemPtr& item);
+
+    bool isDownloading() const;
+    bool isUnpacking() const;
+    // The temporary archive name for an issue's source.
+    static std::string archiveName(const std::string& source, int64_t seriesId);
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace SeriesDownload

@@ -1,0 +1,32 @@
+#pragma once
+// One grant per rewarded video that a screen itself asked to show: the screen
+// arms it right before its show call, and only the first "playbackEnded" of a
+// "rewardedVideo" without an error spends it. A repeated end, a close, an
+// error or another ad type grants nothing.
+#include "engine/core/Value.h"
+
+namespace Presenter {
+
+class RewardedVideoGrant {
+public:
+    void arm() { armed_ = true; }
+    void disarm() { armed_ = false; }
+    bool isArmed() const { return armed_; }
+    // Whether this ad event grants the hint; a grant or a close disarms.
+    bool take(const engine::Value& event) {
+        const std::string phase = event.get("phase").asText();
+        if (phase == "closed") {
+            armed_ = false;
+            return false;
+        }
+        if (!armed_ || phase != "playbackEnded") return false;
+        if (event.get("type").asText() != "rewardedVideo" || event.get("isError").asBool()) return false;
+        armed_ = false;
+        return true;
+    }
+
+private:
+    bool armed_ = false;
+};
+
+}  // namespace Presenter

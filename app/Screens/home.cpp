@@ -1,0 +1,372 @@
+#include "Screens/home.h"
+
+#include "Assets/Atlas/ActionBar.h"
+#include "Libs/ActionBar.h"
+#include "Libs/AudioManager.h"
+#include "Libs/Banner/Banner-v2.h"
+#include "Libs/DpiLib.h"
+#include "Libs/GameService/GameServiceManager.h"
+#include "Libs/PopupMessage.h"
+#include "Libs/Wrapper/Toast.h"
+#include "Model/Font.h"
+#include "Presenter/Home/HomePresenter.h"
+#include "SidebarGeneral.h"
+#include "View/Home/IView.h"
+#include "View/ScanwordList/ComingSoonItemView.h"
+#include "View/ScanwordList/ScanwordItemView.h"
+#include "View/Tutorial/AdapterTutorialCoordinates.h"
+#include "View/Tutorial/TutorialManager.h"
+#include "backEvent.h"
+#include "const.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/Screen.h"
+#include "engine/native/Native.h"
+#include "engine/scene/Scene.h"
+#include "func.h"
+
+namespace Screens::home {
+
+namespace display = engine::display;
+namespace scene = engine::scene;
+using engine::Value;
+using Presenter::Home::ScanwordItemPtr;
+using View::ScanwordList::ListScanwordsManager;
+
+namespace {
+
+struct Shared {
+    std::weak_ptr<ListScanwordsManager> list;
+    std::shared_ptr<Slidemenu::Handle> slidemenu;
+    DownloadWindowFactory windowFactory;
+};
+Shared& shared() { return engine::runtime().service<Shared>(); }
+
+class HomeScene : public scene::Scene, public View::Home::IView {
+public:
+    std::weak_ptr<HomeScene> self;
+
+    void create(const scene::SceneEvent&) override {
+        const auto& m = display::screen();
+        Slidemenu::Options so;
+        so.top = 0;
+        so.VERSION_POSITION = "left|bottom";
+        shared().slidemenu = SidebarGeneral::newSidebar(
+            [](const Value& event) {
+                if (event.get("menuId").asText() == "WHEEL") HomePresenter::tryShowWheelFortune(true);
+                return false;
+            },
+            so);
+
+        buildActionBar();
+
+        View::ScanwordList::ListOptions lo;
+        lo.listener = [](const View::ScanwordList::ListEvent& e) { onListEvent(e); };
+        lo.onReachTop = [] { HomePresenter::onReachTop(); };
+        lo.scanwordCreator = View::ScanwordList::ScanwordItemView::create;
+        lo.comingSoonCreator = View::ScanwordList::ComingSoonItemView::create;
+        lo.countCols = 4;
+        lo.tileMarginBottom = 0;
+        lo.padding = 8;
+        lo.left = m.screenOriginX() + m.safeLeft;
+        lo.top = m.screenOriginY() + ActionBar::getDefaultHeight() + m.safeTop;
+        lo.width = m.actualContentWidth() - m.safeLeft - m.safeRight;
+        lo.height = m.actualContentHeight() - ActionBar::getDefaultHeight() - m.safeTop - m.safeBottom;
+        lo.backgroundColor = {Const::FEED_BACKGROUND_COLOR.r, Const::FEED_BACKGROUND_COLOR.g,
+                              Const::FEED_BACKGROUND_COLOR.b, 1};
+        lo.parent = view;
+        list_ = ListScanwordsManager::create(lo);
+        shared().list = list_;
+        view->insert(bar_->getGroup());  // the bar lies over the list's top edge
+
+        HomePresenter::create(self.lock());
+        backEvent::addToStack();
+    }
+
+    void show(const scene::SceneEvent& e) override {
+        HomePresenter::onShow(e);
+        if (e.phase == "will" && list_) {
+            std::weak_ptr<ListScanwordsManager> weak = list_;
+            engine::runtime().addEnterFrame(this, [weak](double) {
+                if (auto l = weak.lock()) l->enterFrame();
+            });
+        }
+    }
+
+    void hide(const scene::SceneEvent& e) override {
+        HomePresenter::onHide(e);
+        if (e.phase == "did") engine::runtime().removeEnterFrame(this);
+    }
+
+    void destroy(const scene::SceneEvent&) override { engine::runtime().removeEnterFrame(this); }
+
+    // The contract.
+    bool isShowComingSoon() override { return list_ && list_->isShowCommingSoon(); }
+    void addScanwords(const std::vector<ScanwordItemPtr>& records, bool isTop) override {
+        if (!list_) return;
+        list_->addScanwords(records, isTop);
+        if (!list_->isCriticalCount()) return;
+        if (isTop)
+            HomePresenter::removeFromBottom();
+        else
+            HomePresenter::removeFromTop();
+    }
+    void showWheelFortune() override {
+        scene::Options o;
+        o.isModal = true;
+        scene::showOverlay("Overlay.wheelFortuneOverlay", o);
+    }
+    void onSelectFilter(const std::string& name) override { HomePresenter::onSelectFilter(name); }
+    void showSlideMenu() override {
+        if (shared().slidemenu) shared().slidemenu->show();
+    }
+    void showLeaderboards() override { GameServiceManager::showLeaderboards(); }
+    void showFilters(const std::string& activeFilter, const std::vector<std::string>& filterList) override {
+        engine::Array names;
+        for (const auto& n : filterList) names.push_back(Value(n));
+        Value parent = Value::object({{"onSelectFilter", Value([](const engine::Array& args) {
+                                           HomePresenter::onSelectFilter(args.empty() ? "" : args[0].asText());
+                                           return Value();
+                                       })}});
+        scene::Options o;
+        o.isModal = true;
+        o.effect = "fade";
+        o.time = 300;
+        o.params = Value::object({{"activeFilter", activeFilter}, {"filterList", names}, {"parent", parent}});
+        scene::showOverlay("Overlay.Filter", o);
+    }
+    void startDownloadProgress() override {
+        if (window_) window_->destroy();
+        window_.reset();
+        if (shared().windowFactory) {
+            window_ = shared().windowFactory();
+        } else {
+            Libs::Banner::BannerV2::Options o;
+            o.defaultImage = "Assets/Background/banner.jpg";
+            o.bannersDir = Const::HTTP_BANNERS_DIRECTORY;
+            window_ = Libs::Banner::BannerV2::asDownloadWindow(o);
+        }
+        if (!window_) return;
+        window_->show(view, [this](const std::string& status) { onWindowAnswer(status); });
+        window_->setProgress(0);
+    }
+    void showDownloadProgressError() override {
+        if (!window_) return;
+        window_->setProgress(0);
+        window_->setStatus("errorNetwork");
+    }
+    void setDownloadProgress(double fraction) override {
+        if (!window_) return;
+        window_->setProgress(fraction);
+        if (fraction >= 1) window_->setMessage("Распаковка Архива");
+    }
+    void setDownloadPorgressComplete() override {
+        if (!window_) return;
+        window_->setProgress(1);
+        window_->setLoadComplite();
+    }
+    void showErrorUnzip() override {
+        engine::native::showAlert("Ошибка", "Не удаётся распаковать архив.", {"ОК"});
+    }
+    void setSeriesIsDownload(int64_t seriesId, bool flag) override {
+        if (list_) list_->setSeriesIsDownload(seriesId, flag);
+    }
+    void deleteScanword(int64_t id) override {
+        if (list_) list_->deleteScanword(id);
+        Toast::show("Сканворд удалён", Toast::Options{"", "TopCenter"});
+    }
+    void showScanwordComments(int64_t id) override {
+        scene::Options o;
+        o.isModal = true;
+        o.effect = "fade";
+        o.time = 300;
+        o.params = Value::object({{"idScanword", id}});
+        scene::showOverlay("Overlay.comments", o);
+    }
+    void setIsUpdate() override {
+        if (list_) list_->setIsUpdateView(false);
+    }
+    void showRemoveScanwordMessage() override {
+        const auto& m = display::screen();
+        PopupOptions o;
+        o.parent = view;
+        o.width = 200;
+        o.title = "Совет";
+        o.fontSize = DpiLib::dpi(14);
+        o.imageButtonClose = "Assets/Sprites/popup-close.png";
+        o.autoHide = false;
+        o.listener = [](const PopupEvent& e) {
+            if (e.type == "closeWindow") HomePresenter::onCloseRemoveScanwordMessage();
+            return true;
+        };
+        tip_ = PopupMessage::create("Чтобы удалить сканворд, нажмите и держите его 2 секунды", o);
+        if (tip_ && tip_->group) {
+            const auto b = tip_->group->contentBounds();
+            tip_->group->x += m.screenOriginX() + m.actualContentWidth() - m.safeRight - b.xMax - 4;
+            tip_->group->y += m.screenOriginY() + m.safeTop + ActionBar::getDefaultHeight() + 4 - b.yMin;
+        }
+    }
+    void cleanScanwordList() override {
+        if (!list_) return;
+        engine::widget::ScrollToOptions so;
+        so.y = 0;
+        so.time = 0;
+        list_->scrollView()->scrollToPosition(so);
+        list_->clean();
+    }
+    void showTutorial() override;
+    void showAlert(const std::string& text) override { engine::native::showAlert("Упс!", text, {"Закрыть"}); }
+    void notifyScanwordsEnded() override {}
+    void setInfoScanword(int64_t, const Value&) override {}
+
+    void updateTiles() override {
+        if (list_) list_->updateTiles();
+    }
+    void removeScanwordsTop(size_t count) override {
+        if (list_) list_->removeFromTop(count);
+    }
+    void removeScanwordsBottom(size_t count) override {
+        if (list_) list_->removeFromBottom(count);
+    }
+
+private:
+    std::shared_ptr<ActionBar> bar_;
+    std::shared_ptr<ListScanwordsManager> list_;
+    std::shared_ptr<PopupMessage> tip_;
+    std::shared_ptr<DownloadWindow> window_;
+    display::Ptr ratingButton_, settingsButton_, filterButton_;
+    std::shared_ptr<View::Tutorial::TutorialManager> tutorial_;
+
+    void onWindowAnswer(const std::string& status) {
+        if (status == "ok") {
+            HomePresenter::onOpenScanword();
+            if (window_) window_->destroy();
+            window_.reset();
+        } else if (status == "retry") {
+            HomePresenter::onRetryDownload();
+        } else if (status == "close") {
+            HomePresenter::onStopDownload();
+            window_.reset();
+        }
+    }
+
+    static void onListEvent(const View::ScanwordList::ListEvent& e) {
+        if (e.phase == "moved" && e.type.empty()) {
+            auto l = e.target;
+            if (!l) return;
+            auto sv = l->scrollView();
+            const double distance =
+                std::abs(sv->getScrollHeight() - sv->viewHeight() + sv->getContentPosition().second);
+            if (distance < 100 && l->isUpdateView()) HomePresenter::onReachBottom();
+            return;
+        }
+        if (e.phase != "ended") return;
+        if (e.type == "tile")
+            HomePresenter::onTapScanword(e.scanwordId);
+        else if (e.type == "comment")
+            HomePresenter::onTapComment(e.scanwordId);
+        else if (e.type == "delete")
+            HomePresenter::onTapDeleteScanword(e.scanwordId);
+    }
+
+    void buildActionBar() {
+        const auto& c = Const::ACTIONBAR_COLOR;
+        const auto& m = display::screen();
+        ActionBar::Options o;
+        o.color = display::Color{c.r, c.g, c.b, c.a};
+        bar_ = ActionBar::create(o);
+        ActionBar::StaticTextOptions to;
+        to.font = std::string(Font::BOLD);
+        to.fontSize = 18;
+        to.color = {1, 1, 1, 1};
+        bar_->addStaticText("Zadezavuz", m.contentWidth / 2, to);
+        const auto& info = Assets::Atlas::ActionBar();
+        auto sheet = info.newImageSheet();
+        const double size = ActionBar::getButtonSize();
+        const double left = m.screenOriginX() + m.safeLeft;
+        const double right = m.screenOriginX() + m.actualContentWidth() - m.safeRight;
+        auto button = [&](const char* frame, double x, std::function<void()> action) {
+            auto b = bar_->addFrameButton(x, sheet, info.getFrameIndex(frame).value_or(0),
+                                          [action](const display::TouchEvent& e) {
+                                              func::scaleButton(e);
+                                              if (e.phase == "ended") action();
+                                              return true;
+                                          });
+            b->id = std::string("home:") + frame;
+            return b;
+        };
+        button("menu", left, [] {
+            HomePresenter::onTapMenu();
+            AudioManager::playSound("button");
+        });
+        ratingButton_ = button("rating", left + size, [] {
+            HomePresenter::onTapRating();
+            AudioManager::playSound("button");
+        });
+        settingsButton_ = button("settings", right - size, [] {
+            func::showOverlay(Value([](const engine::Array&) {
+                scene::gotoScene("Screens.settings");
+                return Value();
+            }));
+            AudioManager::playSound("button");
+        });
+        filterButton_ = button("filter", right - 2 * size, [] {
+            HomePresenter::onTapFilter();
+            AudioManager::playSound("button");
+        });
+    }
+};
+
+void HomeScene::showTutorial() {
+    using View::Tutorial::TutorialItem;
+    std::vector<TutorialItem> items;
+    auto tiles = list_ ? list_->getScanwordItems() : std::vector<std::shared_ptr<View::ScanwordList::IScanwordItem>>{};
+    if (!tiles.empty()) {
+        auto obj = std::static_pointer_cast<View::ScanwordList::ScanwordItemView>(tiles.front())->tile();
+        TutorialItem t;
+        t.coordinates = View::Tutorial::AdapterTutorialCoordinates::create(*obj);
+        t.coordinates.y += ActionBar::getButtonSize();
+        t.textGeneral = "Выберите понравившийся вам сканворд по обложке.";
+        t.textAdditional = "Будут закачаны все сканворды, входящие в выпуск, и вы сможете разгадывать их без интернета.";
+        t.textWidth = 145;
+        t.xOffsetText = 80;
+        t.textPosition = "left";
+        items.push_back(t);
+    }
+    auto add = [&](const display::Ptr& target, const char* text) {
+        if (!target) return;
+        TutorialItem t;
+        t.coordinates = View::Tutorial::AdapterTutorialCoordinates::create(*target);
+        t.textGeneral = text;
+        items.push_back(t);
+    };
+    add(filterButton_, "Фильтр: Все, Новое, Начатое, Разгадано, Без удаленных");
+    add(ratingButton_, "Ваши успехи будут отображаться в рейтинге");
+    add(settingsButton_, "Настройте приложение под себя");
+    View::Tutorial::Views::Selector::Options so;
+    so.parent = view;
+    auto selector = View::Tutorial::Views::Selector::create(so);
+    auto navigator = View::Tutorial::Views::NavigatorBottomButtons::create();
+    View::Tutorial::TutorialManager::Options to;
+    to.tutorialItems = items;
+    to.navigator = navigator;
+    to.selector = selector;
+    tutorial_ = View::Tutorial::TutorialManager::create(to);
+    if (selector && selector->group) view->insert(selector->group);
+    if (navigator && navigator->group) view->insert(navigator->group);
+}
+
+}  // namespace
+
+void registerScene() {
+    scene::registerScene(kSceneName, [] {
+        auto s = std::make_shared<HomeScene>();
+        s->self = s;
+        return s;
+    });
+}
+
+std::shared_ptr<ListScanwordsManager> list() { return shared().list.lock(); }
+std::shared_ptr<Slidemenu::Handle> slidemenu() { return shared().slidemenu; }
+void setDownloadWindow(DownloadWindowFactory factory) { shared().windowFactory = std::move(factory); }
+
+}  // namespace Screens::home

@@ -1,0 +1,199 @@
+// The comments viewer against the loopback game server: what each kind of
+// reply shows, how a comment's text is cleaned, and closing before the reply.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Libs/TestLib/EmptyScene.h"
+#include "Overlay/comments.h"
+#include "Presenter/CommentsOverlayPresenter.h"
+#include "const.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/Screen.h"
+#include "engine/display/Text.h"
+#include "engine/native/Native.h"
+#include "engine/net/Network.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "tools/devserver/DevServer.h"
+#include "tools/devserver/GameServerRoutes.h"
+
+using engine::Value;
+namespace native = engine::native;
+namespace scene = engine::scene;
+
+namespace {
+
+class CommentsTest : public ::testing::Test {
+protected:
+    engine::testing::Harness h;
+    devserver::DevServer server;
+    std::shared_ptr<devserver::GameServerStore> store = std::make_shared<devserver::GameServerStore>();
+
+    void SetUp() override {
+        engine::runtime().setExitOnUnhandled(false);
+        Overlay::comments::registerScene();
+        Libs::TestLib::EmptyScene::registerScene();
+        devserver::installGameServerRoutes(server, store);
+        ASSERT_TRUE(server.start());
+        Const::resetSettings();
+        Const::API_PATH = server.baseUrl() + "/game/";
+        scene::gotoScene(Libs::TestLib::EmptyScene::kSceneName);
+        h.advance(50);
+    }
+    void TearDown() override { Const::resetSettings(); }
+
+    void open(const Value& params) {
+        scene::Options o;
+        o.effect = "fade";
+        o.time = 300;
+        o.isModal = true;
+        o.params = params;
+        scene::showOverlay(Overlay::comments::kSceneName, o);
+        h.advance(20);
+    }
+    void settle() {
+        h.runUntil([] { return engine::net::pendingCount() == 0; }, 15000);
+        h.advance(400);
+    }
+    void scripted(const std::string& body, bool refuse = false) {
+        devserver::DevResponse r;
+        r.body = body;
+        if (refuse) r.status = 500;
+        server.reply("POST", "/game/get/comment/index-v2.php", r);
+    }
+    std::string alert() const {
+        const auto* a = native::topAlert();
+        return a ? a->title + ": " + a->message : "";
+    }
+    static Value comment(const Value& name, const Value& text) {
+        Value c = Value::object();
+        if (!name.isNull()) c["user_name"] = name;
+        if (!text.isNull()) c["comment"] = text;
+        return c;
+    }
+    // Texts shown in the list, in order.
+    std::vector<std::string> shownTexts() {
+        std::vector<std::string> out;
+        for (const auto& o : h.findAll([](const engine::display::DisplayObject& d) {
+                 return d.kind() == engine::display::DisplayObject::Kind::Text;
+             }))
+            out.push_back(std::static_pointer_cast<engine::display::TextObject>(o)->text());
+        return out;
+    }
+};
+
+TEST_F(CommentsTest, EveryKindOfReply) {
+    struct Case {
+        const char* what;
+        std::string body;  // "" with a refused status: a reply that is not JSON
+        bool shows;
+        std::string alert;
+    };
+    const std::string two = Value::array({comment("Аня", devserver::base64("Привет")),
+                                          comment("Олег", devserver::base64("Пока"))}).dump();
+    const Case cases[] = {
+        {"not JSON", "<html>", false, "Ошибка: Не удалось получить комментарии к сканворду"},
+        {"empty list", "[]", false, "Ошибка: Нет коментариев"},
+        // getComments answers nothing for a reply that is not a list.
+        {"object", "{}", false, "Ошибка: Не удалось получить комментарии к сканворду"},
+        {"bare value", "5", false, "Ошибка: Не удалось получить комментарии к сканворду"},
+        {"two comments", two, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted(c.body);
+        open(Value::object({{"idScanword", 7}}));
+        EXPECT_TRUE(native::activityIndicatorVisible());
+        settle();
+        EXPECT_FALSE(native::activityIndicatorVisible());
+        EXPECT_EQ(h.overlay(), c.shows ? Overlay::comments::kSceneName : "");
+        EXPECT_EQ(alert(), c.alert);
+        if (c.shows) {
+            auto texts = shownTexts();
+            for (const char* t : {"Аня", "Привет", "Олег", "Пока", "Комментарии"})
+                EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+            ASSERT_TRUE(h.tap(h.findById("comments:cancelButton")));
+            h.advance(400);
+            EXPECT_EQ(h.overlay(), "");
+        }
+        while (native::topAlert()) native::answerAlert(1);
+    }
+    // The request named the puzzle; without idScanword it names 0.
+    open(Value::object());
+    settle();
+    std::vector<std::string> ids;
+    for (const auto& r : server.requests())
+        if (r.path == "/game/get/comment/index-v2.php") ids.push_back(r.form().find("scanword_id")->second);
+    ASSERT_EQ(ids.size(), 6u);
+    EXPECT_EQ(ids.front(), "7");
+    EXPECT_EQ(ids.back(), "0");
+}
+
+TEST_F(CommentsTest, NoParamsSendsNothingAndClosingFirstCancels) {
+    open(Value());
+    h.advance(100);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_TRUE(server.requests().empty());
+
+    devserver::DevResponse slow;
+    slow.hang = true;
+    server.reply("POST", "/game/get/comment/index-v2.php", slow);
+    open(Value::object({{"idScanword", 3}}));
+    EXPECT_TRUE(native::activityIndicatorVisible());
+    scene::hideOverlay("fade", 300);
+    h.advance(400);
+    server.release();
+    h.runUntil([] { return false; }, 500);
+    EXPECT_EQ(engine::net::pendingCount(), 0u);
+    EXPECT_EQ(alert(), "");
+    EXPECT_FALSE(native::activityIndicatorVisible());
+}
+
+TEST_F(CommentsTest, CommentTextsAreCleaned) {
+    struct Case {
+        const char* what;
+        Value comment;
+        std::string shown;  // "" when the bubble shows ":)"
+    };
+    const Case cases[] = {
+        {"only emoji", devserver::base64("😀🎉"), ""},
+        {"control characters", devserver::base64("\x01\x02\x7f"), ""},
+        {"Cyrillic with emoji", devserver::base64("Ёлка 🎄 — ура!"), "Ёлка  — ура!"},
+        {"invalid Base64", "@@@не base64@@@", ""},
+        {"invalid UTF-8", devserver::base64("да\xff\xfe"), "да"},
+        {"a number", 12, ""},
+        {"no comment", Value(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CommentsOverlayPresenter::commentText(c.comment), c.shown);
+    }
+    // In the window: ":)" for what is left empty, "" for a name that is not text.
+    Value reply = Value::array();
+    for (const auto& c : cases) reply.push(comment(Value("Имя"), c.comment));
+    reply.push(comment(Value(42), devserver::base64("без имени")));
+    reply.push(comment(Value(), devserver::base64("тоже")));
+    for (int i = 0; i < 12; ++i) reply.push(comment("Читатель", devserver::base64("Длинный отзыв номер " + std::to_string(i))));
+    scripted(reply.dump());
+    open(Value::object({{"idScanword", 1}}));
+    settle();
+    ASSERT_EQ(h.overlay(), Overlay::comments::kSceneName);
+    auto texts = shownTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ":)"), 5);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ""), 2) << "the numeric and the missing name";
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "42"), texts.end());
+    // Many comments: the window stops at the safe height less 3 and the list scrolls.
+    const char* res = std::getenv("TARVEL_RESOURCE_DIR");
+    ASSERT_TRUE(res);
+    const auto shots = std::filesystem::path(res).parent_path() / "screenshots";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(h.screenshot((shots / "comments-many.png").string()));
+    auto window = h.findById("comments:window");
+    ASSERT_TRUE(window);
+    EXPECT_DOUBLE_EQ(window->height(), engine::display::screen().safeActualContentHeight() - 3);
+    ASSERT_TRUE(h.findById("comments:list"));
+}
+
+}  // namespace

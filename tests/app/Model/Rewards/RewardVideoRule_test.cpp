@@ -1,0 +1,74 @@
+#include "Model/RewardVideoRule.h"
+
+#include <gtest/gtest.h>
+
+#include "Model/Settings/ConfigManager.h"
+#include "app/CatalogFixture.h"
+#include "engine/core/Runtime.h"
+#include "engine/system/Files.h"
+#include "engine/system/Paths.h"
+
+using engine::Value;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kNow = 1'800'000'000;
+
+class RewardVideoRuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Runtime::reset(true);
+        engine::runtime().setEpochBase(kNow);
+        root = fixture::freshDir("reward-rule");
+        engine::system::setDataRoot(root.string());
+        ConfigManager::load();
+    }
+    void TearDown() override {
+        engine::Runtime::reset(true);
+        fs::remove_all(root);
+    }
+    Value stored() {
+        auto text = engine::system::readFile(engine::system::baseDirPath(engine::system::BaseDir::Documents) +
+                                             "/config.json");
+        return text ? Value::parse(*text).value_or(Value()) : Value();
+    }
+    fs::path root;
+};
+
+TEST_F(RewardVideoRuleTest, RemainingTimeByStoredMoment) {
+    struct Case {
+        const char* what;
+        int64_t ago;  // seconds since the stored moment; negative: in the future
+        int64_t remaining;
+    } cases[] = {
+        {"just credited", 0, 300}, {"120 s left", 180, 120}, {"exactly 300 s", 300, 0},
+        {"301 s", 301, -1},        {"never", kNow, 300 - kNow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigManager::refreshReward(kNow - c.ago);
+        EXPECT_EQ(RewardVideoRule::remainingSeconds(), c.remaining);
+        EXPECT_EQ(ConfigManager::getLastRewardTime(), kNow - c.ago) << "a past moment is left alone";
+    }
+}
+
+TEST_F(RewardVideoRuleTest, MomentAheadOfTheClockIsPulledBackAndSaved) {
+    ConfigManager::addHints(3);
+    ConfigManager::useReward();
+    ConfigManager::useReward();
+    ConfigManager::refreshReward(kNow + 3600);  // an hour ahead: set back clock or synced file
+    ConfigManager::useReward();                 // in memory: reward 1, moment now
+    ConfigManager::refreshReward(kNow + 3600);
+    EXPECT_EQ(RewardVideoRule::remainingSeconds(), 300) << "never more than one cooldown";
+    EXPECT_EQ(ConfigManager::getLastRewardTime(), kNow);
+    const Value file = stored();
+    EXPECT_EQ(file.get("hints").get("unixtime").asInt(), kNow);
+    EXPECT_EQ(file.get("hints").get("reward").asInt(), 0);
+    EXPECT_EQ(file.get("hints").get("count").asInt(), ConfigManager::getHints());
+    // Five minutes on, the video is due as usual.
+    EXPECT_EQ(RewardVideoRule::remainingSeconds(kNow + 300), 0);
+    EXPECT_EQ(RewardVideoRule::remainingSeconds(kNow + 301), -1);
+}
+
+}  // namespace

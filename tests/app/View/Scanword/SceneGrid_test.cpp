@@ -1,0 +1,327 @@
+// The grid play scene's own parts: the folding menu, the popups, the grid
+// column of the play-screen contract and the physical keys; then a demo puzzle
+// played on the real scene with the real presenter.
+#include <gtest/gtest.h>
+
+#include "Libs/PopupMessage.h"
+#include "Model/Scanword/SaveManager.h"
+#include "Model/Scanword/ScanwordStorage.h"
+#include "Model/Settings/ConfigManager.h"
+#include "Presenter/ScanwordPresenter.h"
+#include "SQLiteHelper.h"
+#include "Scenes.h"
+#include "View/Scanword/MenuBar.h"
+#include "View/Scanword/PopupsScanword.h"
+#include "View/Scanword/SceneGrid.h"
+#include "app/CatalogFixture.h"
+#include "backEvent.h"
+#include "engine/core/Error.h"
+#include "engine/core/Runtime.h"
+#include "engine/display/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/system/Paths.h"
+#include "engine/testing/Harness.h"
+
+namespace fs = std::filesystem;
+namespace display = engine::display;
+namespace scene = engine::scene;
+namespace P = ScanwordPresenter;
+using engine::Value;
+using View::Scanword::MenuBar;
+using View::Scanword::PopupsScanword;
+
+namespace {
+
+std::shared_ptr<MenuBar> newBar(const display::GroupPtr& parent) {
+    auto menu = display::newImageRect(parent, "Assets/Atlas/Menu.png", display::BaseDir::Resource, 64, 42);
+    menu->x = 280;
+    menu->y = 40;
+    auto bar = MenuBar::create(menu, nullptr, {1, 1, 1, 1});
+    for (const char* n : {"shop", "video", "vk", "askfriends", "questionList", "settings"})
+        bar->addButton(n, std::string(n) == "video" ? "video" : "shop", [](const display::TouchEvent&) { return true; });
+    parent->insert(bar->group);
+    return bar;
+}
+
+// The text a popup shows or is about to show after a resize.
+std::string shownText(const PopupMessage& p) { return p.pendingText().empty() ? p.text->text() : p.pendingText(); }
+
+}  // namespace
+
+TEST(MenuBarTest, FoldsUnfoldsAndBlinks) {
+    engine::testing::Harness h;
+    auto root = display::newGroup();
+    auto bar = newBar(root);
+    EXPECT_FALSE(bar->isExpanded);
+    for (const auto& i : bar->menuItems) {
+        EXPECT_EQ(i->alpha, 0);
+        EXPECT_EQ(i->y, 40);
+    }
+    bar->showMenu(0);
+    for (size_t i = 0; i < bar->menuItems.size(); ++i)
+        EXPECT_DOUBLE_EQ(bar->menuItems[i]->y - 40, 72.0 * static_cast<double>(i + 1)) << bar->menuItems[i]->name;
+    EXPECT_EQ(bar->menuItems.front()->name, "shop");
+
+    // A touch on the button folds (150 ms), a second unfolds.
+    ASSERT_TRUE(h.tap(bar->menu));
+    EXPECT_FALSE(bar->isExpanded);
+    h.advance(200);
+    for (const auto& i : bar->menuItems) EXPECT_EQ(i->alpha, 0);
+    ASSERT_TRUE(h.tap(bar->menu));
+    h.advance(200);
+    EXPECT_TRUE(bar->isExpanded);
+    EXPECT_DOUBLE_EQ(bar->menuItems.back()->y - 40, 432);
+
+    EXPECT_EQ(MenuBar::getImage("video"), "video");
+    bar->changeButtonImage("video", "video-cooldown");
+    EXPECT_EQ(MenuBar::getImage("video"), "video-cooldown");
+    bar->changeButtonImage("nothing", "video");
+    EXPECT_EQ(MenuBar::getImage("nothing"), "");
+
+    bar->setHints(int64_t{7});
+    EXPECT_EQ(bar->hintText->text(), "7");
+    bar->setHints(Value("много"));
+    EXPECT_EQ(bar->hintText->text(), "7");
+    EXPECT_THROW(bar->setHints(std::nullopt), engine::Error);
+
+    // Blink while folded; it stops at the first tick after unfolding.
+    bar->hideNotification();  // none running: nothing changes
+    EXPECT_FALSE(MenuBar::getBlinker());
+    bar->hideMenu(0);
+    h.advance(50);
+    bar->showNotification();
+    EXPECT_TRUE(MenuBar::getBlinker());
+    h.advance(500);
+    EXPECT_EQ(bar->lampFrame(), "menu-lamp");
+    h.advance(500);
+    EXPECT_EQ(bar->lampFrame(), "menu-timer");
+    bar->showMenu(0);
+    h.advance(500);
+    EXPECT_FALSE(MenuBar::getBlinker());
+    EXPECT_EQ(bar->lampFrame(), "menu-lamp");
+
+    // Leaving while it blinks stops it; a later bar blinks again.
+    bar->hideMenu(0);
+    bar->showNotification();
+    h.advance(1000);
+    bar->hideNotification();
+    EXPECT_FALSE(MenuBar::getBlinker());
+    auto later = newBar(root);
+    later->showNotification();
+    EXPECT_TRUE(MenuBar::getBlinker());
+    later->hideNotification();
+}
+
+TEST(PopupsScanwordTest, JokesListAndRemoval) {
+    engine::testing::Harness h;
+    auto root = display::newGroup();
+    auto popups = PopupsScanword::create();
+    const std::string eighty(80, 'a');
+    std::string joke;
+    while (joke.size() < 84) joke += 'b';
+    joke += " ";
+    while (joke.size() < 200) joke += 'c';
+
+    auto whole = popups->showJokePopup(eighty, P::onTapJoke, {root, 60, ""});
+    EXPECT_EQ(shownText(*whole), eighty);
+    auto cut = popups->showJokePopup(joke, P::onTapJoke, {root, 60, ""});
+    EXPECT_EQ(shownText(*cut), joke.substr(0, 84) + "...");
+    EXPECT_EQ(cut->titleText->text(), "АНЕКДОТ");
+    EXPECT_DOUBLE_EQ(cut->group->x, display::screen().screenOriginX() + display::screen().actualContentWidth() - 100);
+    ASSERT_EQ(popups->popupList.size(), 2u);
+
+    // A tap shows the whole joke once; the touched popup stays.
+    h.advance(400);
+    ASSERT_TRUE(h.tap(cut->window));
+    EXPECT_EQ(shownText(*cut), joke);
+    EXPECT_TRUE(cut->isFullSize);
+    h.advance(13000);
+    EXPECT_TRUE(cut->isAlive());
+    EXPECT_FALSE(whole->isAlive()) << "left alone, gone at 12 s";
+    ASSERT_EQ(popups->popupList.size(), 1u);
+
+    // removeAllPopup: nothing on screen, and no late "destroy".
+    int destroys = 0;
+    auto info = popups->showInfoPopup("Вы разгадали 15% сканворда!", [&](const PopupEvent& e) {
+        destroys += e.type == "destroy";
+        return true;
+    }, {root, 60, ""});
+    popups->removeAllPopup();
+    EXPECT_TRUE(popups->popupList.empty());
+    EXPECT_TRUE(info->group->isRemoved());
+    EXPECT_TRUE(cut->group->isRemoved());
+    h.advance(13000);
+    EXPECT_EQ(destroys, 0);
+    popups->moveAllPopupToFront();
+    popups->removeAllPopup();
+}
+
+// The real scene over a demo-like puzzle, with the real presenter.
+class SceneGridTest : public ::testing::Test {
+protected:
+    engine::testing::Harness h;
+    void SetUp() override {
+        const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
+        fs::create_directories(docs);
+        const char* src = std::getenv("TARVEL_SOURCE_DIR");
+        fs::copy(fs::path(src ? src : ".") / "tests/fixtures/puzzles", docs / "puzzles", fs::copy_options::recursive);
+        ASSERT_TRUE(catalog().open((docs / "catalog.db").string()));
+        fixture::makeCatalog(catalog(), 1, 1);
+        SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET path = 'puzzles/cross/' WHERE id = 1");
+        app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
+            Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+            if (row.isObject() && !row.asObject().empty()) return row;
+            return std::nullopt;
+        };
+        ConfigManager::load();
+        app::registerScenes();
+        P::reset();
+        scene::registerScene("Test.feed", scene::Handlers{});
+        scene::gotoScene("Test.feed");
+        h.advance(50);
+        backEvent::addToStack();
+        scene::Options o;
+        o.params = Value::object({{"scanword_id", 1}, {"pathToScanword", "puzzles/cross/"}});
+        scene::gotoScene(View::Scanword::SceneGrid::kSceneName, o);
+        h.advance(1000);
+    }
+    void TearDown() override {
+        P::reset();
+        app::model::SaveManager::rowByPath() = {};
+    }
+    // Where a cell's centre lands on the screen.
+    std::pair<double, double> cellOnScreen(int x, int y) {
+        auto g = View::Scanword::SceneGrid::parts().grid;
+        auto* c = g->getCell(x, y);
+        return g->getView()->localToContent(c->getOriginalX(), c->getOriginalY());
+    }
+};
+
+TEST_F(SceneGridTest, TheGridColumnOfTheContract) {
+    auto p = View::Scanword::SceneGrid::parts();
+    ASSERT_TRUE(p.view);
+    ASSERT_TRUE(p.grid);
+    EXPECT_EQ(p.view->getTypeView(), "grid");
+    EXPECT_EQ(p.menuBar->hintText->text(), "20");
+    EXPECT_TRUE(p.menuBar->isExpanded);
+    const auto& m = display::screen();
+    ASSERT_EQ(p.labels.size(), 4u);
+    const int marks[] = {15, 50, 75, 90};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(p.labels[i]->text(), std::to_string(marks[i]) + "%");
+        EXPECT_DOUBLE_EQ(p.labels[i]->x, m.screenOriginX() + m.actualContentWidth() / 100 * marks[i] + 8);
+    }
+    for (auto [done, total] : {std::pair{0, 2}, {1, 2}, {2, 2}}) {
+        p.view->setProgressComplete(done, total);
+        h.advance(400);
+        EXPECT_DOUBLE_EQ(p.progress->getProgress(), done / 2.0);
+    }
+    // The video item: folded, the offer starts the blink; unfolded it does not.
+    p.view->showVideoNotAvailable();
+    EXPECT_FALSE(p.view->isShowRevardVideoHint());
+    p.view->showVideoAvailable();
+    EXPECT_TRUE(p.view->isShowRevardVideoHint());
+    EXPECT_FALSE(p.view->isBlinkMenuBar()) << "the menu is unfolded";
+    p.menuBar->hideMenu(0);
+    p.view->showVideoAvailable();
+    EXPECT_TRUE(p.view->isBlinkMenuBar());
+    p.view->updateZoomBorders();  // no keyboard: bottom 0, and nothing raises
+}
+
+TEST_F(SceneGridTest, TapsKeysAndTheWin) {
+    auto p = View::Scanword::SceneGrid::parts();
+    // Tap the clue of БАК, type it on the physical keyboard, lower case.
+    auto [cx, cy] = cellOnScreen(1, 4);
+    ASSERT_TRUE(h.tap(cx, cy));
+    h.advance(300);
+    ASSERT_TRUE(P::gridManager()->getSelectQuestion());
+    EXPECT_EQ(P::gridManager()->getSelectQuestion()->getAnswerText(), "БАК");
+    for (const char* l : {"б", "а", "к"}) h.pressKey("б", l);
+    EXPECT_EQ(P::getState().get("countCompleted").asInt(), 1);
+    EXPECT_DOUBLE_EQ(p.progress->getProgress(), 0.2);
+
+    // A pan that starts on a cell is no tap.
+    const auto before = P::gridManager()->getSelectQuestion();
+    auto [ax, ay] = cellOnScreen(2, 2);
+    h.drag({ax, ay}, {ax - 60, ay - 60});
+    h.advance(300);
+    EXPECT_EQ(P::gridManager()->getSelectQuestion(), before);
+
+    // Solve the rest with hints; keys typed under the win screen change nothing.
+    ConfigManager::addHints(20);
+    for (int i = 0; i < 40 && !P::isCompleted(); ++i) {
+        if (!P::gridManager()->getActiveCell()) P::gridManager()->changeQuestion("next");
+        P::onEventKeyboard(app::model::KeyboardEvent::hint());
+    }
+    ASSERT_TRUE(P::isCompleted());
+    h.advance(1000);
+    ASSERT_EQ(h.overlay(), "View.Win.HintsGranted");
+    const auto dump = P::gridManager()->getGridData()->getDump();
+    h.pressKey("deleteBack");
+    h.pressKey("я", "я");
+    EXPECT_EQ(P::gridManager()->getGridData()->getDump(), dump);
+    ASSERT_TRUE(h.tapText("ОК"));
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == "Test.feed" && h.overlay().empty(); }, 3000));
+}
+
+TEST_F(SceneGridTest, ScreensToLookAt) {
+    const auto dir = fs::path(engine::system::baseDirPath(engine::system::BaseDir::Resource)).parent_path() /
+                     "screenshots" / "scene-grid";
+    fs::create_directories(dir);
+    auto shot = [&](const std::string& name) { EXPECT_TRUE(h.screenshot((dir / (name + ".png")).string())); };
+    auto p = View::Scanword::SceneGrid::parts();
+    shot("fresh-menu-unfolded");
+    p.menuBar->hideMenu();
+    h.advance(300);
+    auto [cx, cy] = cellOnScreen(1, 4);
+    ASSERT_TRUE(h.tap(cx, cy));
+    h.advance(400);
+    shot("selected-clue");
+    for (const char* l : {"б", "а", "к"}) h.pressKey("б", l);
+    auto [px, py] = cellOnScreen(3, 1);
+    ASSERT_TRUE(h.tap(px, py));
+    h.advance(400);
+    shot("picture-clue-half-solved");
+    p.view->showMessagePercentComplete(15);
+    p.view->showJoke("Штирлиц шёл по лесу и увидел голубые ели. Подошёл поближе и понял: не голубые ели, а голубые пили.");
+    h.advance(600);
+    shot("popups");
+    {
+        auto& g = *p.grid->getView();
+        const double sx = g.xScale;
+        g.xScale = g.yScale = sx * 4;
+        p.view->updateZoomBorders();
+        p.grid->moveGrid(2, 2);
+        h.advance(400);
+        shot("zoom-4x");
+        g.xScale = g.yScale = sx;
+        p.view->updateZoomBorders();
+    }
+    for (int i = 0; i < 40 && !P::isCompleted(); ++i) {
+        if (!P::gridManager()->getActiveCell()) P::gridManager()->changeQuestion("next");
+        ConfigManager::addHints(1);
+        P::onEventKeyboard(app::model::KeyboardEvent::hint());
+    }
+    h.advance(1500);
+    shot("win-over-grid");
+}
+
+TEST_F(SceneGridTest, SettingsAndBackReopenTheSamePuzzle) {
+    auto [cx, cy] = cellOnScreen(1, 4);
+    ASSERT_TRUE(h.tap(cx, cy));
+    for (const char* l : {"б", "а", "к"}) h.pressKey("б", l);
+    P::onTouchSettingsTap(display::TouchEvent{"touch", "ended"});
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == "Screens.settings" && h.overlay().empty(); }, 3000));
+    EXPECT_FALSE(scene::getScene(View::Scanword::SceneGrid::kSceneName)) << "the settings screen removed it";
+    backEvent::toPrevScene();
+    ASSERT_TRUE(h.runUntil(
+        [&] { return h.currentScene() == View::Scanword::SceneGrid::kSceneName && h.overlay().empty(); }, 3000));
+    EXPECT_EQ(P::pathToScanword(), "puzzles/cross/");
+    EXPECT_EQ(P::getState().get("countCompleted").asInt(), 1) << "the solved word came back";
+    // The other items do what this build can and never raise.
+    for (auto fn : {P::onTouchCart, P::onTouchVideo, P::onTouchAskVK, P::onTouchRequestHelp}) {
+        fn(display::TouchEvent{"touch", "ended"});
+        h.advance(1000);
+    }
+    EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
+}

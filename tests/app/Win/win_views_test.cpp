@@ -1,0 +1,172 @@
+// The win feedback views driven as a player would: stars, the comment box,
+// the answer list and its "ДАЛЕЕ", the proposal box and typed keys.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Model/Settings/ConfigManager.h"
+#include "Presenter/Win/MarkAndComment.h"
+#include "Presenter/Win/SelectQuestion.h"
+#include "SQLiteHelper.h"
+#include "View/Win/ProposeQuestion.h"
+#include "View/Win/WinMarkAndComment.h"
+#include "View/Win/WinQuestion.h"
+#include "app/CatalogFixture.h"
+#include "app/ServicesFixture.h"
+#include "engine/display/Image.h"
+#include "engine/display/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "engine/widget/NativeViews.h"
+#include "engine/widget/Switch.h"
+#include "func.h"
+
+using engine::Value;
+namespace fs = std::filesystem;
+namespace sc = engine::scene;
+
+namespace {
+
+class WinViewTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        fs::create_directories(docs());
+        ASSERT_TRUE(catalog().open((docs() / "catalog.db").string()));
+        fixture::makeCatalog(catalog(), 3, 1);
+        game->addUser({"7", "Аня", "h+/="});
+        View::Win::WinMarkAndComment::registerScene();
+        View::Win::WinQuestion::registerScene();
+        View::Win::ProposeQuestion::registerScene();
+        sc::registerScene("Play", sc::Handlers{});
+        sc::gotoScene("Play");
+    }
+    fs::path docs() const { return dir / "data" / "Documents"; }
+    // Opened as the win chain opens its views.
+    void open(const std::string& name, Value params) {
+        sc::Options o;
+        o.effect = "zoomOutInFade";
+        o.time = 300;
+        o.isModal = true;
+        o.params = std::move(params);
+        sc::showOverlay(name, o);
+        engine::runtime().advance(400);
+    }
+    std::string starPath(int id) {
+        auto s = std::dynamic_pointer_cast<engine::display::ImageObject>(h.findById(std::to_string(id)));
+        return s ? s->path() : "missing";
+    }
+    // Screenshots to look at, next to the built resources.
+    void shoot(const std::string& name) {
+        fs::path d = fs::path(engine::system::baseDirPath(engine::system::BaseDir::Resource)).parent_path() /
+                     "screenshots" / "win";
+        fs::create_directories(d);
+        EXPECT_TRUE(h.screenshot((d / (name + ".png")).string()));
+    }
+    engine::testing::Harness h;  // finding and tapping on the stage of the current runtime
+};
+
+}  // namespace
+
+TEST_F(WinViewTest, StarsCommentBoxAndLeavingTheMarkScreen) {
+    signIn();
+    open(View::Win::WinMarkAndComment::kSceneName, Value::object({{"scanword_id", 2}}));
+    ASSERT_TRUE(h.findById("3"));
+    h.tap(h.findById("3"));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(starPath(i) == "Images/star_mark-default.png", i <= 3) << i << " " << starPath(i);
+    h.tap(h.findById("1"));
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(starPath(i) == "Images/star_mark-default.png", i == 1) << i;
+    EXPECT_EQ(MarkAndComment::mark(), 1);
+
+    // Typing in the box scrolls the window so the box sits at 40 % of the screen.
+    auto box = View::Win::WinMarkAndComment::commentBox();
+    ASSERT_TRUE(box);
+    engine::native::typeInto(*box, "Интересный");
+    const auto& m = engine::display::screen();
+    auto [bx, by] = box->localToContent(0, 0);
+    (void)bx;
+    EXPECT_NEAR(by - m.screenOriginY(), m.actualContentHeight() / 2.5, 1.0);
+    h.tap(h.findById("3"));
+    shoot("mark-three-stars-and-comment");
+
+    // The comment is read at hide "will"; after "did" the box is gone.
+    auto scene = std::dynamic_pointer_cast<MarkAndComment::IView>(sc::getScene(View::Win::WinMarkAndComment::kSceneName));
+    ASSERT_TRUE(scene);
+    sc::hideOverlay(true, "zoomOutInFade", 300);
+    EXPECT_EQ(scene->getCommentBoxText(), "Интересный") << "still there while it hides";
+    engine::runtime().advance(400);
+    EXPECT_EQ(scene->getCommentBoxText(), "");
+    EXPECT_FALSE(View::Win::WinMarkAndComment::commentBox());
+    ASSERT_TRUE(settle(3));
+    std::lock_guard<std::mutex> lock(game->mu);
+    ASSERT_EQ(game->comments["2"].size(), 1u);
+    EXPECT_EQ(func::decodeFromBase64(game->comments["2"][0]["comment"].get<std::string>()), "Интересный");
+    EXPECT_EQ(game->marks["2"], std::vector<int>{3});
+}
+
+TEST_F(WinViewTest, TheAnswerListOffersItsItemsAndOneChoice) {
+    std::string json = "[";
+    for (int i = 0; i < 12; ++i)
+        json += std::string(i ? "," : "") + "[1, \"Подсказка " + std::to_string(i) + "\", 3, 4, 5, 6, \"СЛОВО" +
+                std::to_string(10 + i) + "\"]";
+    json += "]";
+    fs::create_directories(docs() / "issue1/2");
+    std::ofstream(docs() / "issue1/2/data.json") << json;
+    int nexts = 0;
+    open(View::Win::WinQuestion::kSceneName,
+         Value::object({{"scanword_id", 2}, {"listener", Value([&](const engine::Array&) {
+                                                  ++nexts;
+                                                  return Value();
+                                              })}}));
+    // The long list opens scrolled down by at most (12 - 10) x 30.
+    auto list = View::Win::WinQuestion::list();
+    ASSERT_TRUE(list);
+    const double y = list->getContentPosition().second;
+    EXPECT_LE(y, -1);
+    EXPECT_GE(y, -60);
+
+    // "ДАЛЕЕ" does nothing before a choice.
+    EXPECT_FALSE(h.findById("win:next"));
+    EXPECT_TRUE(h.tapText("ДАЛЕЕ"));
+    EXPECT_EQ(nexts, 0);
+
+    auto first = h.findById("СЛОВО10 - Подсказка 0", false);
+    auto second = h.findById("СЛОВО11 - Подсказка 1", false);
+    ASSERT_TRUE(first && second);
+    list->scrollToPosition({0.0, 0.0, 0, {}});
+    engine::runtime().advance(50);
+    h.tap(first);
+    ASSERT_TRUE(h.findById("win:next"));
+    auto scene = std::dynamic_pointer_cast<SelectQuestion::IView>(sc::getScene(View::Win::WinQuestion::kSceneName));
+    EXPECT_EQ(scene->getSelectedWord().value_or(""), "СЛОВО10 - Подсказка 0");
+    h.tap(second);
+    EXPECT_EQ(scene->getSelectedWord().value_or(""), "СЛОВО11 - Подсказка 1");
+    EXPECT_FALSE(std::static_pointer_cast<engine::widget::Switch>(first)->isOn());
+    shoot("answer-list-with-a-choice");
+    h.tap(h.findById("win:next"));
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(SelectQuestion::questionData().get("worst").asText(), "СЛОВО11 - Подсказка 1");
+}
+
+TEST_F(WinViewTest, TheProposalBoxTakesTheWindowsKeysAndGoesAtHide) {
+    open(View::Win::ProposeQuestion::kSceneName,
+         Value::object({{"scanword_id", 2}, {"questionData", Value::object({{"worst", "ЁЖ - Колючий Зверь"}})}}));
+    EXPECT_TRUE(h.findByText("К СЛОВУ ЁЖ"));
+    auto box = View::Win::ProposeQuestion::textBox();
+    ASSERT_TRUE(box);
+    engine::native::setKeyboardFocus(box.get());
+    int heardByApp = 0;
+    engine::runtime().addKeyListener([&](const engine::KeyEvent&) {
+        ++heardByApp;
+        return true;
+    });
+    for (const char* ch : {"д", "а"}) engine::native::dispatchKey({ch, "down", ch});
+    EXPECT_EQ(box->text, "да");
+    EXPECT_EQ(heardByApp, 0);
+    shoot("proposal");
+    sc::hideOverlay(false, "zoomOutInFade", 300);
+    EXPECT_FALSE(View::Win::ProposeQuestion::textBox()) << "gone as the hide begins";
+    EXPECT_TRUE(box->isRemoved());
+    engine::runtime().advance(400);
+}

@@ -1,0 +1,143 @@
+// The two overlays the play presenter opens during a demo puzzle: the enlarged
+// picture of a picture clue and, past half the words, the word suggestion
+// window, whose "Отправить" reaches the loopback server.
+#include <gtest/gtest.h>
+
+#include "E2e.h"
+#include "Model/Scanword/SaveManager.h"
+#include "Model/Scanword/ScanwordStorage.h"
+#include "Model/Settings/ConfigManager.h"
+#include "Overlay/dataLoading.h"
+#include "Overlay/wordSuggestion.h"
+#include "Overlay/zoomImage.h"
+#include "Presenter/ScanwordPresenter.h"
+#include "app/Presenter/PlayFixture.h"
+#include "backEvent.h"
+#include "const.h"
+#include "engine/data/Zip.h"
+#include "engine/display/Image.h"
+#include "engine/native/TextField.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "func.h"
+#include "tools/devserver/DevServer.h"
+#include "tools/devserver/GameServerRoutes.h"
+
+namespace scene = engine::scene;
+namespace fs = std::filesystem;
+namespace P = ScanwordPresenter;
+using engine::Value;
+using app::model::KeyboardEvent;
+
+namespace {
+
+void registerStandIns() {
+    const std::string home = Overlay::dataLoading::kHomeScene;
+    if (!scene::isRegistered(home) || e2e::standIns().count(home)) {
+        scene::Handlers h;
+        h.show = [](scene::Scene&, const scene::SceneEvent& e) {
+            if (e.phase == "will") backEvent::addToStack();
+        };
+        scene::registerScene(home, h);
+        e2e::standIns().insert(home);
+    }
+    play::registerPlayScenes();
+    e2e::standIns().insert(P::kSceneGrid);
+    e2e::standIns().insert(P::kSceneQuestionsList);
+}
+
+}  // namespace
+
+TEST(PlayOverlays, ZoomOnAPictureClueAndOneSuggestionPastHalfTheWords) {
+    devserver::DevServer content(e2e::contentDir().string());
+    auto game = std::make_shared<devserver::GameServerStore>();
+    devserver::installGameServerRoutes(content, game);
+    ASSERT_TRUE(content.start());
+    engine::testing::Harness h;
+    Const::resetSettings();
+    Const::SERVER_PATH = content.baseUrl() + "/scanword/4/";
+    Const::API_PATH = content.baseUrl() + "/game/";
+    e2e::registerAppScenes();
+    registerStandIns();
+    e2e::ErrorRecorder errors;
+
+    app::main();
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
+    h.advance(1500);
+    app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
+        Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+        if (row.isObject() && !row.asObject().empty()) return row;
+        return std::nullopt;
+    };
+    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
+    ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+    const std::string folder = "1001/5001/";
+    const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+    ASSERT_TRUE(row.isObject());
+    const int64_t id = row.get("id").asInt();
+
+    ConfigManager::setEnlargeImage(1);
+    ConfigManager::setSuggestion(1);
+    ConfigManager::save();
+    scene::Options o;
+    o.params = Value::object({{"scanword_id", id}, {"pathToScanword", folder}});
+    scene::gotoScene(P::kSceneGrid, o);
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == P::kSceneGrid && h.overlay().empty(); }, 5000));
+    auto* grid = P::gridManager()->getGridData();
+
+    // A tap on the picture clue opens the picture enlarged; a tap closes it.
+    const app::model::Question* picture = nullptr;
+    for (const auto* q : grid->getQuestionsList())
+        if (q->isImage()) picture = q;
+    ASSERT_TRUE(picture) << "the demo puzzle has a picture clue";
+    P::onTapCell(picture->getX(), picture->getY());
+    h.advance(400);
+    ASSERT_EQ(h.overlay(), Overlay::zoomImage::kSceneName);
+    auto shown = h.find([](const engine::display::DisplayObject& d) {
+        auto* img = dynamic_cast<const engine::display::ImageObject*>(&d);
+        return img && img->hasPixels();
+    });
+    ASSERT_TRUE(shown) << "the picture is shown";
+    EXPECT_NEAR(std::max(shown->contentWidth(), shown->contentHeight()), 0.9 * 320, 1);
+    EXPECT_TRUE(h.screenshot((e2e::screenshotDir() / "play-zoom.png").string()));
+    h.tap(160, 40);
+    h.advance(400);
+    EXPECT_EQ(h.overlay(), "");
+
+    // Solve words until more than half are done: the suggestion window opens once.
+    const auto& clues = grid->getQuestionsList();
+    const int total = P::gridManager()->getCountTotalQuestions();
+    int opened = 0;
+    for (const auto* q : clues) {
+        if (q->isLock()) continue;
+        P::onTapCell(q->getX(), q->getY());
+        for (const auto* l : q->getLettersCells())
+            if (!l->isLock()) P::onEventKeyboard(KeyboardEvent::typed(l->getRightChar()));
+        h.advance(350);
+        if (h.overlay() == Overlay::wordSuggestion::kSceneName) {
+            ++opened;
+            break;
+        }
+    }
+    ASSERT_EQ(opened, 1) << "of " << total << " words";
+    EXPECT_TRUE(h.screenshot((e2e::screenshotDir() / "play-word-suggestion.png").string()));
+    auto box = Overlay::wordSuggestion::textBox();
+    ASSERT_TRUE(box);
+    engine::native::typeInto(*box, "вода & огонь = пар");
+    ASSERT_TRUE(h.tapText("Отправить"));
+    ASSERT_TRUE(h.tapText("Отправить") || true);  // a second tap while it closes sends nothing more
+    ASSERT_TRUE(h.runUntil([&] {
+        std::lock_guard<std::mutex> lock(game->mu);
+        return !game->suggestions.empty();
+    }, 5000));
+    h.advance(500);
+    EXPECT_EQ(h.overlay(), "");
+    {
+        std::lock_guard<std::mutex> lock(game->mu);
+        ASSERT_EQ(game->suggestions.size(), 1u);
+        EXPECT_EQ(game->suggestions[0]["question"], "вода & огонь = пар");
+    }
+    EXPECT_EQ(errors.joined(), "");
+    app::model::SaveManager::rowByPath() = {};
+    content.stop();
+}

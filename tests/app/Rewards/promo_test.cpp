@@ -176,9 +176,12 @@ TEST_F(PromoTest, NoServiceNoConnectionAndTimeOut) {
     server.reply("GET", "^/promo/pc/.*$", hang);
     const int64_t before = storedHints();
     native::typeInto(*field(), "TARVEL5");
+    const double sentAt = h.now();
     ASSERT_TRUE(h.tap(h.findById("promocode:ok")));
+    // Waiting for the server to hold the request moves the virtual clock too.
     ASSERT_TRUE(h.runUntil([&] { return server.hanging() > 0; }, 3000));
-    h.advance(9900);
+    ASSERT_LT(h.now() - sentAt, 9900);
+    h.advance(9900 - (h.now() - sentAt));
     EXPECT_EQ(alertText(), "<none>");
     h.advance(200);
     settle();

@@ -52,6 +52,7 @@ public:
                                                 icon);
         close->x = cx + w / 2 - inset - icon / 2;
         close->y = top + inset + icon / 2;
+        close->id = "wordSuggestion:close";
         close->isHitTestable = true;
         close->addTouchListener([](const display::TouchEvent& e) { return P::onTouchClose(e); });
 

@@ -5,6 +5,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Screen.h"
 #include "engine/scene/Scene.h"
+#include "onScreenKeyboard.h"
 
 namespace Overlay::zoomImage {
 
@@ -40,8 +41,15 @@ public:
         }
         ZoomImagePresenter::init(self.lock());
     }
-    void show(const scene::SceneEvent&) override {}
-    void hide(const scene::SceneEvent&) override {}
+    // The play screen's keyboard steps aside while the picture is shown.
+    void show(const scene::SceneEvent& e) override {
+        if (e.phase == "did")
+            if (auto& k = keyboard(); k && !k->isDestroyed()) k->hide();
+    }
+    void hide(const scene::SceneEvent& e) override {
+        if (e.phase == "did")
+            if (auto& k = keyboard(); k && !k->isDestroyed()) k->show();
+    }
 
     void leaveOverlay() override {
         if (scene::getSceneName("overlay") == kSceneName) scene::hideOverlay("zoomOutInFade", 300);

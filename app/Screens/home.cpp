@@ -83,6 +83,8 @@ public:
     }
 
     void show(const scene::SceneEvent& e) override {
+        // The side menu is the feed's: its edge drag and its panel only while the feed shows.
+        if (e.phase == "will") setSideMenuActive(true);
         HomePresenter::onShow(e);
         if (e.phase == "will" && list_) {
             std::weak_ptr<ListScanwordsManager> weak = list_;
@@ -93,6 +95,7 @@ public:
     }
 
     void hide(const scene::SceneEvent& e) override {
+        if (e.phase == "will") setSideMenuActive(false);
         HomePresenter::onHide(e);
         if (e.phase == "did") engine::runtime().removeEnterFrame(this);
     }
@@ -229,6 +232,12 @@ public:
     }
 
 private:
+    static void setSideMenuActive(bool on) {
+        if (!shared().slidemenu) return;
+        Slidemenu::setIsSlideMenu(on);
+        if (auto c = Slidemenu::container()) c->isVisible = on;
+    }
+
     std::shared_ptr<ActionBar> bar_;
     std::shared_ptr<ListScanwordsManager> list_;
     std::shared_ptr<PopupMessage> tip_;

@@ -16,6 +16,7 @@
 #include "Overlay/Filter.h"
 #include "Overlay/dataLoading.h"
 #include "Presenter/Home/HomePresenter.h"
+#include "Presenter/ScanwordPresenter.h"
 #include "SQLiteHelper.h"
 #include "Screens/home.h"
 #include "View/ScanwordList/ComingSoonItemView.h"
@@ -36,9 +37,10 @@ namespace {
 int gridCreates = 0;
 Value gridParams;
 
+// The grid scene of this test stays a stand-in that records what the feed hands
+// it, also now that the real one is registered (it is tested on its own).
 void registerGridStandIn() {
     const std::string grid = HomePresenter::kGridScene;
-    if (scene::isRegistered(grid) && !e2e::standIns().count(grid)) return;
     scene::Handlers h;
     h.create = [](scene::Scene& self, const scene::SceneEvent& e) {
         ++gridCreates;
@@ -105,8 +107,17 @@ TEST_P(FeedEndToEnd, StartEndsOnTheFeedWhichOpensPuzzlesAndSwitchesFilters) {
     }
     ASSERT_TRUE(h.tap(Libs::Banner::BannerV2::openButton()));
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == HomePresenter::kGridScene; }, 5000));
-    EXPECT_EQ(gridParams.get("scanword_id"), Value(first->getId()));
-    EXPECT_EQ(gridParams.get("pathToScanword"), Value(first->getPath()));
+    if (e2e::standIns().count(HomePresenter::kGridScene)) {
+        EXPECT_EQ(gridParams.get("scanword_id"), Value(first->getId()));
+        EXPECT_EQ(gridParams.get("pathToScanword"), Value(first->getPath()));
+    } else {
+        // The real grid scene took the puzzle.
+        ASSERT_TRUE(h.runUntil([&] { return ScanwordPresenter::scanwordId() == first->getId(); }, 5000));
+        EXPECT_EQ(ScanwordPresenter::pathToScanword(), first->getPath());
+        EXPECT_FALSE(ScanwordPresenter::isLoadFailed());
+        h.advance(1500);
+        EXPECT_TRUE(h.screenshot((e2e::screenshotDir() / ("feed-opened-" + GetParam() + ".png")).string()));
+    }
     SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET percent = 55 WHERE id = ?", {first->getId()});
     backEvent::toPrevScene();
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Screens::home::kSceneName && h.overlay().empty(); }, 5000));

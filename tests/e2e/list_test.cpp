@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "E2e.h"
+#include "Presenter/WordSuggestionPresenter.h"
 #include "Model/Scanword/SaveManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
@@ -78,6 +79,7 @@ void solveInList(const std::string& folder, bool physical) {
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject()) << folder << " not in the served catalogue";
     ConfigManager::addHints(3 - ConfigManager::getHints());
+    ConfigManager::setSuggestion(0);  // the word-suggestion window past half the words has its own test
     ConfigManager::save();
 
     scene::Options o;
@@ -109,9 +111,18 @@ void solveInList(const std::string& folder, bool physical) {
             so.time = 0;
             list->list->scrollToPosition(so);
             h.advance(20);
+            // Past half the words the suggestion window offers itself once: the
+            // player closes it, and the next box tap brings the keyboard back.
+            if (h.overlay() == "Overlay.wordSuggestion") {
+                engine::display::TouchEvent ended;
+                ended.phase = "ended";
+                WordSuggestionPresenter::onTouchClose(ended);
+                h.advance(400);
+                ASSERT_EQ(h.overlay(), "");
+            }
             ASSERT_TRUE(h.tap(box->getView())) << q->getQuestionTextLine();
             h.advance(120);
-            ASSERT_EQ(keyboard()->getStatus(), "show");
+            ASSERT_EQ(keyboard()->getStatus(), "show") << "overlay: " << h.overlay() << " clue: " << q->getQuestionTextLine();
             if (physical) {
                 ASSERT_TRUE(h.pressKey(engine::data::utf8::lower(letter->getRightChar()),
                                        engine::data::utf8::lower(letter->getRightChar())));

@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "func.h"
+#include "onScreenKeyboard.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/GameServerRoutes.h"
 
@@ -84,6 +85,14 @@ TEST(PlayOverlays, ZoomOnAPictureClueAndOneSuggestionPastHalfTheWords) {
     scene::gotoScene(P::kSceneGrid, o);
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == P::kSceneGrid && h.overlay().empty(); }, 5000));
     auto* grid = P::gridManager()->getGridData();
+    auto view = std::dynamic_pointer_cast<play::PlayScene>(scene::getScene(P::kSceneGrid));
+    ASSERT_TRUE(view);
+    // The stand-in play scene draws no keyboard: the global one is made here, as
+    // the play scene makes it.
+    onScreenKeyboard::load();
+    keyboard() = onScreenKeyboard::Keyboard::create();
+    keyboard()->drawKeyBoard();
+    keyboard()->show();
 
     // A tap on the picture clue opens the picture enlarged; a tap closes it.
     const app::model::Question* picture = nullptr;
@@ -93,16 +102,20 @@ TEST(PlayOverlays, ZoomOnAPictureClueAndOneSuggestionPastHalfTheWords) {
     P::onTapCell(picture->getX(), picture->getY());
     h.advance(400);
     ASSERT_EQ(h.overlay(), Overlay::zoomImage::kSceneName);
-    auto shown = h.find([](const engine::display::DisplayObject& d) {
-        auto* img = dynamic_cast<const engine::display::ImageObject*>(&d);
-        return img && img->hasPixels();
-    });
+    EXPECT_EQ(keyboard()->getStatus(), "hide") << "the keyboard steps aside for the picture";
+    engine::display::Ptr shown;
+    auto zoom = scene::getScene(Overlay::zoomImage::kSceneName);
+    ASSERT_TRUE(zoom && zoom->view);
+    for (const auto& child : zoom->view->children())
+        if (auto* img = dynamic_cast<const engine::display::ImageObject*>(child.get()); img && img->hasPixels())
+            shown = child;
     ASSERT_TRUE(shown) << "the picture is shown";
     EXPECT_NEAR(std::max(shown->contentWidth(), shown->contentHeight()), 0.9 * 320, 1);
     EXPECT_TRUE(h.screenshot((e2e::screenshotDir() / "play-zoom.png").string()));
     h.tap(160, 40);
     h.advance(400);
     EXPECT_EQ(h.overlay(), "");
+    EXPECT_EQ(keyboard()->getStatus(), "show") << "and is back once the picture is closed";
 
     // Solve words until more than half are done: the suggestion window opens once.
     const auto& clues = grid->getQuestionsList();
@@ -120,6 +133,11 @@ TEST(PlayOverlays, ZoomOnAPictureClueAndOneSuggestionPastHalfTheWords) {
         }
     }
     ASSERT_EQ(opened, 1) << "of " << total << " words";
+    // The presenter asked its view to hide the keyboard; the stand-in view only
+    // records it, so the keyboard is hidden here as the play scene would.
+    ASSERT_FALSE(view->matching("hideKeyboard").empty());
+    keyboard()->hide();
+    h.advance(400);
     EXPECT_TRUE(h.screenshot((e2e::screenshotDir() / "play-word-suggestion.png").string()));
     auto box = Overlay::wordSuggestion::textBox();
     ASSERT_TRUE(box);
@@ -137,6 +155,15 @@ TEST(PlayOverlays, ZoomOnAPictureClueAndOneSuggestionPastHalfTheWords) {
         ASSERT_EQ(game->suggestions.size(), 1u);
         EXPECT_EQ(game->suggestions[0]["question"], "вода & огонь = пар");
     }
+    // The next cell tap shows the keyboard again.
+    const size_t shows = view->matching("showKeyboard").size();
+    const app::model::Question* next = nullptr;
+    for (const auto* q : clues)
+        if (!q->isLock()) next = q;
+    ASSERT_TRUE(next);
+    P::onTapCell(next->getX(), next->getY());
+    EXPECT_GT(view->matching("showKeyboard").size(), shows);
+    keyboard().reset();
     EXPECT_EQ(errors.joined(), "");
     app::model::SaveManager::rowByPath() = {};
     content.stop();

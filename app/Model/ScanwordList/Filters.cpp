@@ -58,6 +58,10 @@ void ensureIndexes() {
     if (!catalog().isOpen()) return;
     if (!SQLiteHelper::dbColumnExists(catalog(), "scanword", "percent")) return;
     SQLiteHelper::execQuery(catalog(), "CREATE INDEX IF NOT EXISTS scanword_percent_id ON scanword (percent, id)");
+    // The rows the player kept, in id order, for the "withoutDeleted" pages.
+    if (SQLiteHelper::dbColumnExists(catalog(), "scanword", "is_deleted"))
+        SQLiteHelper::execQuery(catalog(), "CREATE INDEX IF NOT EXISTS scanword_kept_id ON scanword (id)"
+                                           " WHERE IFNULL(is_deleted, 0) = 0");
 }
 
 }  // namespace Model::ScanwordList

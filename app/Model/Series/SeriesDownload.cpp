@@ -39,9 +39,9 @@ bool isProgressFile(const std::string& entry) {
 }
 
 // Why the archive may not be unpacked into the issue's folders; "" when it may.
+// The sizes are the engine's to bound (extraction limits).
 std::string refusal(const std::vector<engine::data::ZipEntry>& entries, const std::set<std::string>& folders,
-                    uint64_t archiveBytes, std::vector<std::string>& take) {
-    uint64_t total = 0;
+                    std::vector<std::string>& take) {
     for (const auto& e : entries) {
         if (e.isSymlink) return "symlink entry " + e.name;
         std::string name = e.name;
@@ -49,12 +49,8 @@ std::string refusal(const std::vector<engine::data::ZipEntry>& entries, const st
         if (!engine::system::isSafeRelativePath(name)) return "unsafe entry " + e.name;
         const std::string top = firstSegment(name);
         if (!folders.count(top) || (name == top && !e.isDirectory)) return "entry outside the issue's folder: " + e.name;
-        total += e.size;
         if (!e.isDirectory && !isProgressFile(name)) take.push_back(e.name);
     }
-    if (total > kMaxUnpackedBytes) return "unpacks past the size limit";
-    if (archiveBytes > 0 && total / std::max<uint64_t>(archiveBytes, 1) > kMaxUnpackRatio)
-        return "unpacks past the ratio limit";
     if (take.empty()) return "nothing to install";
     return "";
 }
@@ -147,10 +143,7 @@ struct Unit::Impl : std::enable_shared_from_this<Impl> {
         std::vector<std::string> take;
         std::string why = unsafeFolder ? "an issue folder outside the documents" : "";
         if (why.empty()) why = !entries ? "unreadable archive: " + error : "";
-        if (why.empty()) {
-            auto attrs = engine::system::attributes(archive);
-            why = refusal(*entries, folders, attrs ? static_cast<uint64_t>(attrs->size) : 0, take);
-        }
+        if (why.empty()) why = refusal(*entries, folders, take);
         std::weak_ptr<Impl> weak = weak_from_this();
         if (!why.empty()) {
             SessionLog::sysyemEvent(Value::object({{"name", "issueArchiveRefused"}, {"series_id", series},

@@ -8,7 +8,7 @@
 // Safety: the archive is written under a plain temporary name; before any
 // write every entry must lie in the folder (the first segment of its
 // puzzles' path, confined to the documents folder) and the whole archive
-// within the unpacking limits, else nothing is written; the players' "save_v2"
+// within the engine's unpacking limits, else nothing is written; the players' "save_v2"
 // and "save" are never taken from an archive; the catalogue rows change only
 // after a whole extraction, also one that ends after the window closed.
 #include <cstdint>
@@ -24,9 +24,6 @@ inline constexpr const char* kGridScene = "View.Scanword.SceneGrid";
 inline constexpr const char* kUnpackMessage = "Распаковка Архива";
 inline constexpr const char* kVanishedText =
     "Этот сканворд исчез в неизвестном направление, но у нас много других. Попробуйте загрузить другой.";
-// An archive may unpack to at most this many bytes, and at most this many times its size.
-inline constexpr uint64_t kMaxUnpackedBytes = 512ull * 1024 * 1024;
-inline constexpr uint64_t kMaxUnpackRatio = 200;
 
 // What the caller shows; any member may be empty.
 struct View {

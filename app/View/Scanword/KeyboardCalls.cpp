@@ -4,28 +4,24 @@
 
 namespace View::Scanword::KeyboardCalls {
 
-Ops& ops() {
-    static Ops o;
-    return o;
-}
-
 bool exists() { return keyboard() != nullptr; }
 
 void hide() {
-    if (exists() && ops().hide) ops().hide();
+    if (auto& k = keyboard()) k->hide();
 }
 
 void show() {
-    if (exists() && ops().show) ops().show();
+    if (auto& k = keyboard()) k->show();
 }
 
 void setMessage(const std::string& text) {
-    if (exists() && ops().setMessage) ops().setMessage(text);
+    if (auto& k = keyboard()) k->setMessage(text);
 }
 
 double shownHeight() {
-    if (!exists() || !ops().height || !ops().isShown || !ops().isShown()) return 0;
-    return ops().height();
+    auto& k = keyboard();
+    if (!k || k->isDestroyed() || k->getStatus() != "show") return 0;
+    return k->getKeyboardHeight();
 }
 
 }  // namespace View::Scanword::KeyboardCalls

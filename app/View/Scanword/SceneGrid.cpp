@@ -8,6 +8,7 @@
 #include "Presenter/ScanwordPresenter.h"
 #include "View/Scanword/Grid/ZoomGridBordersController.h"
 #include "View/Scanword/KeyboardCalls.h"
+#include "View/Scanword/PlayKeyboard.h"
 #include "View/Tutorial/AdapterTutorialCoordinates.h"
 #include "View/Tutorial/TutorialManager.h"
 #include "engine/core/Runtime.h"
@@ -230,8 +231,14 @@ public:
     }
 
     void createKeyboard(const Value&) override {
-        // The keyboard comes with its own module; until then there is none.
-        if (KeyboardCalls::ops().create) KeyboardCalls::ops().create();
+        auto num = [](const std::optional<int>& v) -> std::optional<double> {
+            if (!v) return std::nullopt;
+            return static_cast<double>(*v);
+        };
+        PlayKeyboard::createKeyboard(
+            {num(options.keyboardType), num(options.wideKetboard), num(options.qBarHeight), num(options.qBarFontsise)},
+            [](const display::TouchEvent& ev) { return ScanwordPresenter::onEventChangeQuestionButtons(ev); },
+            [](const app::model::KeyboardEvent& ev) { ScanwordPresenter::onEventKeyboard(ev); });
     }
     void hideKeyboard() override { KeyboardCalls::hide(); }
     void showKeyboard() override { KeyboardCalls::show(); }

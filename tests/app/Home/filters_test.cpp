@@ -84,7 +84,7 @@ TEST_F(FiltersTest, SavedFilterIsReadOncePerRun) {
     EXPECT_EQ(sl::FilterList::defaultFilter(), "ended") << "a later save waits for the next run";
 }
 
-TEST_F(FiltersTest, NewBeganUsesTheIndexOnPercentAndId) {
+TEST_F(FiltersTest, OrderedPagesUseTheirIndexes) {
     makeCatalog(3);
     auto plan = SQLiteHelper::execQuery(
         catalog(), "EXPLAIN QUERY PLAN SELECT * FROM scanword WHERE percent = 0 OR percent < 100 "
@@ -93,6 +93,12 @@ TEST_F(FiltersTest, NewBeganUsesTheIndexOnPercentAndId) {
     for (const auto& row : plan) text += row.get("detail").asText() + "\n";
     EXPECT_NE(text.find("scanword_percent_id"), std::string::npos) << text;
     EXPECT_EQ(text.find("TEMP B-TREE"), std::string::npos) << "no sort of the whole table: " << text;
+
+    plan = SQLiteHelper::execQuery(catalog(), "EXPLAIN QUERY PLAN SELECT *, IFNULL(is_deleted, 0) AS is_del FROM scanword"
+                                              " WHERE IFNULL(is_deleted, 0) = 0 ORDER BY id DESC LIMIT 30 OFFSET 0");
+    text.clear();
+    for (const auto& row : plan) text += row.get("detail").asText() + "\n";
+    EXPECT_NE(text.find("scanword_kept_id"), std::string::npos) << text;
 }
 
 TEST_F(FiltersTest, RowRecordReadsItsRowAndTestsTheFolderAnew) {

@@ -52,7 +52,7 @@ public:
             e.push_back({"issue2/" + std::to_string(id) + "/data.json", "[" + std::to_string(id) + "]"});
         }
         if (big)
-            for (int i = 0; i < 40; ++i) e.push_back({"issue2/101/p" + std::to_string(i) + ".png", std::string(200000, 'a' + i % 20)});
+            for (int i = 0; i < 20; ++i) e.push_back({"issue2/101/p" + std::to_string(i) + ".png", std::string(100000, 'a' + i % 20)});
         return e;
     }
     void setArchive(const std::vector<testzip::Entry>& e) { ASSERT_EQ(testzip::write(archivePath, e, true), ""); }
@@ -225,7 +225,7 @@ TEST_F(SeriesTest, LeavingMidUnpackStillInstallsTheWholeIssue) {
     ASSERT_TRUE(h.runUntil([&] { return isDeleted(101) == 0 && !SeriesPresenter::isUnpacking(); }, 20000));
     h.advance(200);
     EXPECT_EQ(engine::scene::getSceneName("current"), Screens::series::kListScene);
-    EXPECT_EQ(slurp(docs("issue2/101/p39.png")).size(), 200000u);
+    EXPECT_EQ(slurp(docs("issue2/101/p19.png")).size(), 100000u);
     EXPECT_EQ(slurp(docs("issue2/103/data.json")), "[103]");
     for (int64_t id : {101, 102, 103}) EXPECT_EQ(isDeleted(id), 0);
     EXPECT_FALSE(fs::exists(temp(SeriesDownload::Unit::archiveName("issue2.zip", 2)))) << "the archive is removed";

@@ -19,6 +19,12 @@ using View::ScanwordList::ScanwordItemView;
 
 namespace {
 
+std::string shot(const std::string& name) {
+    fs::path dir = fs::path(engine::system::baseDirPath(engine::system::BaseDir::Resource)).parent_path() / "screenshots";
+    fs::create_directories(dir);
+    return (dir / name).string();
+}
+
 std::string slurp(const std::string& p) { return engine::system::readFile(p).value_or("<missing>"); }
 
 class SeriesTest : public HomeTest {
@@ -119,6 +125,7 @@ TEST_F(SeriesTest, ListShowsNewestIssueFirstAndARowOpensOnlyThatIssue) {
     openList();
     EXPECT_EQ(rowIds(), (std::vector<int64_t>{3, 2, 1}));
     EXPECT_TRUE(h.findByText("Выпуски"));
+    EXPECT_TRUE(h.screenshot(shot("series-list.png")));
     openIssue(2);
     EXPECT_TRUE(h.findByText("Выпуск 2"));
     EXPECT_EQ(gridIds(), (std::vector<int64_t>{103, 102, 101}));
@@ -143,6 +150,12 @@ TEST_F(SeriesTest, PagesOf30Then30Then10AndNothingIsEvicted) {
     for (int64_t id = 70; id >= 1; --id) all.push_back(id);
     EXPECT_EQ(gridIds(), all);
     EXPECT_EQ(itemIds(), all) << "the shown items equal the tiles";
+    markDownloaded(70);
+    SeriesPresenter::onTapDeleteScanword(999);
+    grid()->updateTiles();
+    waitCovers();
+    h.advance(100);
+    EXPECT_TRUE(h.screenshot(shot("series-grid.png")));
 }
 
 TEST_F(SeriesTest, OpeningAPuzzleAndComingBackReloadsTheSameCount) {

@@ -226,7 +226,9 @@ public:
     // The contract.
     bool isShowComingSoon() override { return list_ && list_->isShowCommingSoon(); }
     void addScanwords(const std::vector<ScanwordItemPtr>& items) override {
-        if (list_ && list_->isUpdateView()) list_->addScanwords(items, false);
+        // Every page the presenter keeps is drawn: a page skipped here would
+        // leave items without tiles and the next page would start past them.
+        if (list_) list_->addScanwords(items, false);
     }
     void startDownloadProgress() override {
         if (window_) window_->destroy();

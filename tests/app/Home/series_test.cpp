@@ -158,8 +158,17 @@ TEST_F(SeriesTest, PagesOf30Then30Then10AndNothingIsEvicted) {
     EXPECT_TRUE(h.screenshot(shot("series-grid.png")));
 }
 
+TEST_F(SeriesTest, WithoutParamsTheIssueSceneListsIssueOne) {
+    engine::scene::gotoScene(Screens::series::kContentScene);
+    h.advance(50);
+    EXPECT_EQ(SeriesPresenter::seriesId(), 1);
+    EXPECT_EQ(gridIds().size(), 30u);
+    EXPECT_EQ(gridIds().front(), 70);
+}
+
 TEST_F(SeriesTest, OpeningAPuzzleAndComingBackReloadsTheSameCount) {
     markDownloaded(69);
+    setPercent(69, Value());  // never opened: opening stores 0
     openList();
     openIssue(1);
     SeriesPresenter::onReachBottom();
@@ -168,6 +177,7 @@ TEST_F(SeriesTest, OpeningAPuzzleAndComingBackReloadsTheSameCount) {
     ASSERT_TRUE(h.runUntil([&] { return gridVisit.creates == 1; }, 3000));
     EXPECT_EQ(gridVisit.params.get("scanword_id"), Value(69));
     EXPECT_EQ(gridVisit.params.get("pathToScanword"), Value("issue1/69/"));
+    EXPECT_EQ(SQLiteHelper::execQuery(catalog(), "SELECT percent FROM scanword WHERE id = 69").at(0).get("percent"), Value(0));
     back(Screens::series::kContentScene);
     EXPECT_EQ(gridIds().size(), 60u);
     EXPECT_EQ(itemIds(), gridIds());

@@ -267,3 +267,18 @@ TEST_F(SeriesTest, APurgedIssueShowsGreyAndATapDownloadsItAgain) {
     EXPECT_TRUE(tile(101)->isDownload());
     EXPECT_EQ(slurp(docs("issue2/101/data.json")), "[101]");
 }
+
+TEST_F(SeriesTest, ADragThatStartsOnARowScrollsAndOpensNothing) {
+    for (int id = 4; id <= 20; ++id)
+        SQLiteHelper::execQuery(catalog(), "INSERT INTO series (id, name, source) VALUES (?, ?, 'x.zip')",
+                                {id, "Выпуск " + std::to_string(id)});
+    openList();
+    auto row = h.findById("series:row:15");
+    ASSERT_TRUE(row);
+    const auto b = row->contentBounds();
+    const double y0 = b.yMin;
+    h.drag({(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2}, {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2 - 200});
+    h.advance(800);
+    EXPECT_EQ(engine::scene::getSceneName("current"), Screens::series::kListScene);
+    EXPECT_LT(row->contentBounds().yMin, y0 - 50) << "the list scrolled";
+}

@@ -5,6 +5,7 @@
 #include "Overlay/askVK.h"
 #include "Overlay/Filter.h"
 #include "Screens/home.h"
+#include "Screens/series.h"
 #include "Overlay/comments.h"
 #include "Overlay/deleteScanwords.h"
 #include "Overlay/promocode.h"
@@ -33,6 +34,7 @@ void registerScenes() {
     registerStartScenes();
     Screens::settings::registerScene();
     Screens::home::registerScene();
+    Screens::series::registerScenes();
     Overlay::Filter::registerScene();
     Screens::shop::registerScene();
     Overlay::quickBuy::registerScene();

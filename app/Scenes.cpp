@@ -5,6 +5,7 @@
 #include "Overlay/askVK.h"
 #include "Overlay/Filter.h"
 #include "Screens/home.h"
+#include "Screens/series.h"
 #include "Overlay/comments.h"
 #include "Overlay/deleteAccount.h"
 #include "Overlay/deleteScanwords.h"
@@ -34,6 +35,7 @@ void registerScenes() {
     registerStartScenes();
     Screens::settings::registerScene();
     Screens::home::registerScene();
+    Screens::series::registerScenes();
     Overlay::Filter::registerScene();
     Screens::shop::registerScene();
     Overlay::quickBuy::registerScene();

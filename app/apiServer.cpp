@@ -78,10 +78,11 @@ void toastOutcome(const net::NetworkEvent& e, const char* ok, const char* failed
     toast(reply->get("message").asText() == "ok" ? ok : failed);
 }
 
+// Letters, digits, white space and punctuation by Unicode category, ASCII and the rest
+// alike: "$" goes with "€", "+" with "×".
 bool keepCommentChar(const std::string& ch) {
     namespace u = data::utf8;
     if (u::isLetter(ch) || u::isDigit(ch) || u::isSpace(ch)) return true;
-    if (ch.size() == 1) return std::ispunct(static_cast<unsigned char>(ch[0])) != 0;
     std::u32string cp = u::decode(ch);
     return !cp.empty() && (U_GET_GC_MASK(static_cast<UChar32>(cp[0])) & U_GC_P_MASK) != 0;
 }

@@ -1,6 +1,9 @@
 #include "const.h"
 
+#include <curl/curl.h>
+
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <sstream>
 
@@ -49,12 +52,13 @@ const TextSetting* textSettings(size_t& count) {
         {"SERVER_PATH", &SERVER_PATH, kDefaultServer},
         {"API_PATH", &API_PATH, ""},
         {"HTTP_BANNERS_DIRECTORY", &HTTP_BANNERS_DIRECTORY, kDefaultBanners},
-        {"IOS_APP_ID", &IOS_APP_ID, "id1000000000"},
-        {"GPGS_RATING_ID", &GPGS_RATING_ID, "CgkIzPrZ0JEBEAIQAQ"},
-        {"ONE_SIGNAL_ID_APP", &ONE_SIGNAL_ID_APP, "5d1f4a3c-8b2e-4f6a-9c0d-7e1b2a3c4d5e"},
-        {"ONE_SIGNAL_ID_PROJECT", &ONE_SIGNAL_ID_PROJECT, "104857600123"},
-        {"APPODEAL_KEY_ANDROID", &APPODEAL_KEY_ANDROID, "4e1f7a0b2c9d3e8f5a6b1c0d7e2f9a3b8c4d5e6f0a1b2c3d"},
-        {"APPODEAL_KEY_IOS", &APPODEAL_KEY_IOS, "7d2e9f0a1b8c3d4e6f5a0b9c2d1e8f7a3b6c5d4e0f9a8b7c"},
+        // Outside parties' ids and keys live only in the settings file.
+        {"IOS_APP_ID", &IOS_APP_ID, ""},
+        {"GPGS_RATING_ID", &GPGS_RATING_ID, ""},
+        {"ONE_SIGNAL_ID_APP", &ONE_SIGNAL_ID_APP, ""},
+        {"ONE_SIGNAL_ID_PROJECT", &ONE_SIGNAL_ID_PROJECT, ""},
+        {"APPODEAL_KEY_ANDROID", &APPODEAL_KEY_ANDROID, ""},
+        {"APPODEAL_KEY_IOS", &APPODEAL_KEY_IOS, ""},
         {"NETWORK_CHECK_HOST", &NETWORK_CHECK_HOST, ""},
         {"PROMO_SERVICE_URL", &PROMO_SERVICE_URL, ""},
         {"PROMO_PRIVATE_CODE", &PROMO_PRIVATE_CODE, "5b0e7c2a9d41f3e86a1c0b27"},
@@ -65,7 +69,9 @@ const TextSetting* textSettings(size_t& count) {
 
 }  // namespace
 
-void resetSettings() {
+namespace {
+
+void applyFallbacks() {
     size_t n = 0;
     const TextSetting* table = textSettings(n);
     for (size_t i = 0; i < n; ++i) *table[i].slot = table[i].fallback;
@@ -73,8 +79,16 @@ void resetSettings() {
     extras().clear();
 }
 
-// The defaults are in place before any other module reads them.
-static const bool kDefaultsSet = (resetSettings(), true);
+}  // namespace
+
+void resetSettings() {
+    applyFallbacks();
+    loadSettings(defaultSettingsPath());
+}
+
+// The fallbacks are in place before any other module reads them; the file is read at
+// start-up, when the resource folder is known.
+static const bool kDefaultsSet = (applyFallbacks(), true);
 
 namespace {
 
@@ -161,14 +175,24 @@ engine::Value setting(std::string_view name) {
 }
 
 std::string serverRoot() {
-    const std::string& url = SERVER_PATH;
-    auto scheme = url.find("://");
-    if (scheme == std::string::npos) return "";
-    auto hostStart = scheme + 3;
-    auto slash = url.find('/', hostStart);
-    std::string authority = url.substr(hostStart, slash == std::string::npos ? std::string::npos : slash - hostStart);
-    if (authority.empty()) return "";
-    return url.substr(0, hostStart) + authority + "/";
+    // libcurl splits the address; the root is it with path, query and fragment dropped.
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, SERVER_PATH.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+        return "";
+    char* host = nullptr;
+    if (curl_url_get(u.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || !host) return "";
+    const bool noHost = *host == '\0';
+    curl_free(host);
+    if (noHost) return "";
+    if (curl_url_set(u.get(), CURLUPART_PATH, "/", 0) != CURLUE_OK ||
+        curl_url_set(u.get(), CURLUPART_QUERY, nullptr, 0) != CURLUE_OK ||
+        curl_url_set(u.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK)
+        return "";
+    char* root = nullptr;
+    if (curl_url_get(u.get(), CURLUPART_URL, &root, 0) != CURLUE_OK || !root) return "";
+    std::string out(root);
+    curl_free(root);
+    return out;
 }
 
 std::string serverHost() {

@@ -56,8 +56,8 @@ inline constexpr Color SCANWORD_LETTER_CELL_COLOR{0.99, 0.99, 0.99};
 inline constexpr Color SCANWORD_LETTER_TEXT_COLOR{0, 0, 0};
 inline constexpr Color SCANWORD_CELL_STROKE_COLOR{0, 0, 0};
 
-// Run settings. They hold the built-in defaults until loadSettings reads a file;
-// tests may assign them directly.
+// Run settings. Addresses have built-in defaults; outside parties' ids and keys are
+// empty until loadSettings reads the resource settings file. Tests may assign them.
 extern std::string SERVER_PATH;            // content server base, ends in "/"
 extern std::string API_PATH;               // game server base; "" = no game server
 extern std::string HTTP_BANNERS_DIRECTORY; // banner directory, ends in "/"
@@ -75,7 +75,8 @@ extern int NETWORK_CHECK_PORT;
 extern std::string PROMO_SERVICE_URL;
 extern std::string PROMO_PRIVATE_CODE;
 
-// Restores every setting to its built-in default and forgets loaded extra keys.
+// Restores every setting to its built-in default, forgets loaded extra keys, then reads
+// the resource settings file again.
 void resetSettings();
 // Reads a flat JSON object of settings over the current ones. Keys without a
 // constant here are kept for setting(). Answers false (changing nothing) when the

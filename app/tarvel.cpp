@@ -148,7 +148,11 @@ int main(int argc, char** argv) {
     screen.safeBottom = device.safeArea.bottom;
     screen.safeRight = device.safeArea.right;
     engine::system::setDevice(device);
-    Const::loadSettings(Const::defaultSettingsPath());
+    // The settings file holds the outside parties' ids and keys; without it nothing may start.
+    if (!Const::loadSettings(Const::defaultSettingsPath())) {
+        std::fprintf(stderr, "tarvel: cannot start without the settings file %s\n", Const::defaultSettingsPath().c_str());
+        return 1;
+    }
     if (!cli.settingsFile.empty() && !Const::loadSettings(cli.settingsFile))
         return usage("--settings: \"" + cli.settingsFile + "\" is not a JSON object of settings");
 

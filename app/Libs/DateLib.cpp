@@ -1,5 +1,7 @@
 #include "Libs/DateLib.h"
 
+#include <curl/curl.h>
+
 #include <cstring>
 #include <ctime>
 
@@ -71,28 +73,16 @@ std::pair<TimeDiff, bool> timeDiff(int64_t a, int64_t b) {
 }
 
 std::optional<int64_t> parseHttpDate(std::string_view text) {
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    auto comma = text.find(", ");
-    if (comma == std::string_view::npos || comma == 0) return std::nullopt;
-    std::string rest(text.substr(comma + 2));
-    int day = 0, year = 0, h = 0, m = 0, s = 0, used = 0;
-    char month[4] = {};
-    if (std::sscanf(rest.c_str(), "%2d %3s %4d %2d:%2d:%2d GMT%n", &day, month, &year, &h, &m, &s, &used) != 6 ||
-        used != static_cast<int>(rest.size()))
-        return std::nullopt;
-    int mon = -1;
-    for (int i = 0; i < 12; ++i)
-        if (std::strcmp(month, months[i]) == 0) mon = i;
-    if (mon < 0 || day < 1 || day > daysInMonth(year, mon + 1) || h > 23 || m > 59 || s > 60) return std::nullopt;
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = mon;
-    tm.tm_mday = day;
-    tm.tm_hour = h;
-    tm.tm_min = m;
-    tm.tm_sec = s;
-    return static_cast<int64_t>(timegm(&tm));
+    // curl reads many date forms and rolls 31 Feb over into March; only the one form
+    // servers send is taken, so the moment must write back as the same text.
+    const auto comma = text.find(", ");
+    if (comma == std::string_view::npos || comma == 0 || text.size() > 64) return std::nullopt;
+    const std::string whole(text);
+    const time_t t = curl_getdate(whole.c_str(), nullptr);
+    if (t < 0) return std::nullopt;
+    const std::string written = engine::net::httpDate(static_cast<int64_t>(t));
+    if (written.substr(written.find(", ") + 2) != text.substr(comma + 2)) return std::nullopt;
+    return static_cast<int64_t>(t);
 }
 
 engine::net::RequestId getServerTime(ServerTimeCallback callback) {

@@ -133,6 +133,10 @@ void PopupMessage::build(const std::string& body) {
     title->x = -o.width / 2 + kMargin;
     title->y = kMargin - titleTop;
     double titleBottom = kMargin + std::max(iconH, titleText->height());
+    // The body starts below the lower of the title and the close icon, or the icon
+    // would cover its first words.
+    const double closeBottom = buttonClose->y + buttonClose->contentHeight();
+    titleBottom = std::max(titleBottom, closeBottom);
 
     // The body under the title.
     d::TextOptions bo;

@@ -171,11 +171,14 @@ bool onTouchConteiner(const d::TouchEvent& e) {
     }
     if (e.phase == "ended" || e.phase == "cancelled") {
         d::touch::setFocus(nullptr, e.id);
-        if (!s.dragStartX) return false;
-        s.dragStartX.reset();
-        if (s.container->x < -s.W / 2) hide();
-        else show();
-        s.status = "show";
+        // The end of a touch goes out on every screen, also where dragging is off and
+        // its start was withheld: listeners waiting for a release must hear it.
+        if (s.dragStartX) {
+            s.dragStartX.reset();
+            if (s.container->x < -s.W / 2) hide();
+            else show();
+            s.status = "show";
+        }
         sendOutEvent(stripEvent(e));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "Overlay/askVK.h"
 
+#include "Libs/FeedbackDialog.h"
 #include "Model/Font.h"
 #include "const.h"
 #include "engine/display/Image.h"
@@ -68,7 +69,7 @@ public:
         go.fontSize = 16;
         go.labelColor = {{1, 1, 1, 1}, {1, 1, 1, 0.7}};
         go.onRelease = [](const display::TouchEvent&) {
-            engine::native::openURL(Const::setting("VK_COMMUNITY_URL").asText());
+            engine::native::openURL(FeedbackDialog::communityPage());
             engine::scene::hideOverlay("fade", kFadeMs);
             return true;
         };

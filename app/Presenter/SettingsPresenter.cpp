@@ -1,5 +1,8 @@
 #include "Presenter/SettingsPresenter.h"
 
+#include <filesystem>
+
+
 #include "Libs/AudioManager.h"
 #include "Libs/Wrapper/Toast.h"
 #include "Model/Settings/ConfigManager.h"
@@ -30,22 +33,14 @@ State& state() { return engine::runtime().service<State>(); }
 
 bool sameNumber(const Value& a, const Value& b) { return a.isNumber() && b.isNumber() && a.asNumber() == b.asNumber(); }
 
-// A folder path as "a/b": no base directory in front, no empty components.
+// A folder path as "a/b": no base directory in front, no empty or "." components.
 std::string normalFolder(std::string path) {
     const std::string docs = engine::system::baseDirPath(engine::system::BaseDir::Documents) + "/";
     if (path.rfind(docs, 0) == 0) path.erase(0, docs.size());
-    std::string out;
-    size_t i = 0;
-    while (i < path.size()) {
-        size_t j = path.find('/', i);
-        if (j == std::string::npos) j = path.size();
-        if (j > i) {
-            if (!out.empty()) out += '/';
-            out += path.substr(i, j - i);
-        }
-        i = j + 1;
-    }
-    return out;
+    std::string out = std::filesystem::path(path).lexically_normal().generic_string();
+    while (!out.empty() && out.front() == '/') out.erase(0, 1);
+    while (!out.empty() && out.back() == '/') out.pop_back();
+    return out == "." ? "" : out;
 }
 
 }  // namespace

@@ -3,51 +3,31 @@
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace engine::data::utf8 {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one sequence at pos; answers its byte length and the code point, or
-// length 1 and kReplacement for a byte that starts no valid sequence.
+// Decodes one sequence at pos with ICU; answers its byte length and the code point,
+// or length 1 and kReplacement for a byte that starts no valid sequence (ICU would
+// swallow a whole broken sequence; one byte at a time keeps every later character).
 size_t decodeAt(std::string_view s, size_t pos, char32_t& out) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) {
-        out = b0;
-        return 1;
-    }
-    size_t n;
-    char32_t cp;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        n = 2; cp = b0 & 0x1F; min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        n = 3; cp = b0 & 0x0F; min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        n = 4; cp = b0 & 0x07; min = 0x10000;
-    } else {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data()) + pos;
+    const auto rest = static_cast<int32_t>(std::min<size_t>(s.size() - pos, 4));
+    int32_t i = 0;
+    UChar32 c;
+    U8_NEXT(bytes, i, rest, c);
+    if (c < 0) {
         out = kReplacement;
         return 1;
     }
-    if (pos + n > s.size()) {
-        out = kReplacement;
-        return 1;
-    }
-    for (size_t k = 1; k < n; ++k) {
-        const auto b = static_cast<unsigned char>(s[pos + k]);
-        if ((b & 0xC0) != 0x80) {
-            out = kReplacement;
-            return 1;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        out = kReplacement;
-        return 1;
-    }
-    out = cp;
-    return n;
+    out = static_cast<char32_t>(c);
+    return static_cast<size_t>(i);
 }
 
 // Byte offsets of every character start, plus the text's end.

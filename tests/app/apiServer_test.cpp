@@ -66,9 +66,9 @@ TEST_F(ApiServerTest, RequestsMatchTheServerContract) {
          "user_id=7&hash=" + hash},
         {"setSettings", [&] { return apiServer::setSettings(Value::object({{"rating", 3}})); }, "POST",
          "/game/set/settings/", "hash=" + hash + "&user_id=7&settings=%7b%22rating%22%3a3%7d"},
-        {"sendComment", [&] { return apiServer::sendComment(12, "Ок & = ?"); }, "POST",
+        {"sendComment", [&] { return apiServer::sendComment(12, "Ок & ? !"); }, "POST",
          "/game/set/comment/index-v2.php",
-         "hash=" + hash + "&user_id=7&scanword_id=12&comment=" + engine::data::urlEscape("0J7QuiAmID0gPw==")},
+         "hash=" + hash + "&user_id=7&scanword_id=12&comment=" + engine::data::urlEscape("0J7QuiAmID8gIQ==")},
         {"getComments", [&] { return apiServer::getComments(12, h.fn()); }, "POST", "/game/get/comment/index-v2.php",
          "scanword_id=12&user_id=7"},
         {"getMarks", [&] { return apiServer::getMarks(h.fn()); }, "POST", "/game/get/mark", ""},
@@ -106,10 +106,10 @@ TEST_F(ApiServerTest, RequestsMatchTheServerContract) {
     EXPECT_EQ(rows[0].get("words_ids").asText(), "[]");  // the caller's row itself
     // The form fields decode back to what the app meant (Base64 "+" and "=" intact).
     server.clearRequests();
-    apiServer::sendComment(12, "ы>>>");  // Base64 "0Ys+Pj4="
+    apiServer::sendComment(12, "пг—");  // Base64 "0L/Qs+KAlA=="
     ASSERT_TRUE(settle(1));
     auto form = server.requests()[0].form();
-    EXPECT_EQ(form.find("comment")->second, "0Ys+Pj4=");
+    EXPECT_EQ(form.find("comment")->second, "0L/Qs+KAlA==");
     EXPECT_EQ(form.find("hash")->second, "h+/=");
     EXPECT_EQ(apiServer::getTimeoutRespose(), 10);
     EXPECT_TRUE(apiServer::isSingIn());
@@ -265,7 +265,8 @@ TEST_F(ApiServerTest, CommentFilterAndLength) {
         {"mixed keeps words and punctuation", "Отлично! 😀 Спасибо, 2 раза.", "Отлично!  Спасибо, 2 раза."},
         {"300 letters cut to 256 and an ellipsis", cyr300, cyr256 + "…"},
         {"exactly 256 letters", cyr256, cyr256},
-        {"ascii punctuation", "a+b=c? «да»", "a+b=c? «да»"},
+        {"punctuation kept, symbols dropped, ASCII or not", "a+b=c? «да», (нет)!", "abc? «да», (нет)!"},
+        {"currency signs alike", "€100 $5", "100 5"},
     };
     for (const auto& c : cases) EXPECT_EQ(apiServer::cleanComment(c.in), c.out) << c.what;
 

@@ -269,12 +269,60 @@ TEST(ContentResources, WordListHoldsEachNounOnce) {
   EXPECT_TRUE(distinct.count("ЁЖИК") || distinct.count("ЁЛКА")) << "Ё kept upper-cased";
 }
 
+// The list the player sees words from: nothing of the stop-list, no case forms, plurals,
+// possessive adjectives, numerals, and one spelling of each Ё/Е pair.
+TEST(ContentResources, WordListHoldsOnlyCleanNominativeNouns) {
+  const fs::path res = resourceDir();
+  if (!fs::exists(res / "Model/words.csv")) GTEST_SKIP() << "no built resources";
+  std::set<std::string> words;
+  {
+    std::ifstream in(res / "Model/words.csv");
+    for (std::string line; std::getline(in, line);) words.insert(line);
+  }
+  const char* src = std::getenv("TARVEL_SOURCE_DIR");
+  ASSERT_TRUE(src);
+  std::ifstream stop(fs::path(src) / "assets/words/stop-list.txt");
+  ASSERT_TRUE(stop);
+  int stopWords = 0;
+  for (std::string line; std::getline(stop, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    ++stopWords;
+    // Upper-case the Russian letters the way the list stores them.
+    auto up = [](std::string w) {
+      std::string out;
+      for (size_t i = 0; i + 1 < w.size(); i += 2) {
+        const unsigned char a = static_cast<unsigned char>(w[i]), b = static_cast<unsigned char>(w[i + 1]);
+        unsigned cp = ((a & 0x1F) << 6) | (b & 0x3F);
+        if (cp == 0x451) cp = 0x401;
+        else if (cp >= 0x430 && cp <= 0x44F) cp -= 0x20;
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+      }
+      return out;
+    };
+    EXPECT_FALSE(words.count(up(line))) << line << " is on the stop-list";
+  }
+  EXPECT_GT(stopWords, 50);
+  struct Case { const char* word; bool kept; const char* why; };
+  const Case cases[] = {
+      {"БЛЯДЬ", false, "obscene"}, {"ЖОПА", false, "obscene"}, {"ГОВНО", false, "obscene"},
+      {"ШЛЮХА", false, "obscene"}, {"СУКА", false, "obscene"}, {"ЖИД", false, "slur"},
+      {"НЕГРИТОС", false, "slur"}, {"КРЯКУШЕЙ", false, "instrumental case"},
+      {"ПЫЛЬЦОЙ", false, "instrumental case"}, {"КОШАЧИЙ", false, "possessive adjective"},
+      {"ЛИСИЙ", false, "possessive adjective"}, {"ПЯТЬ", false, "numeral"}, {"ДВАДЦАТЬ", false, "numeral"},
+      {"РЕБЕНОК", false, "the Е twin of РЕБЁНОК"}, {"ЖЕНЫ", false, "plural of ЖЕНА"},
+      {"РЕБЁНОК", true, ""}, {"КРЯКУША", true, ""}, {"ПЫЛЬЦА", true, ""}, {"МУЗЕЙ", true, ""},
+      {"УСТОЙ", true, ""}, {"ЗВЕЗДА", true, ""}, {"ТЫСЯЧА", true, ""}, {"ЁЛКА", true, ""},
+      {"ЖЕНА", true, ""}};
+  for (const auto& c : cases) EXPECT_EQ(words.count(c.word) > 0, c.kept) << c.word << (c.kept ? " is missing" : " is kept: ") << c.why;
+}
+
 TEST(ContentResources, JokesAreRussianTexts) {
   const fs::path res = resourceDir();
   if (!fs::exists(res / "Model/Jokes.json")) GTEST_SKIP() << "no built resources";
   json jokes = json::parse(readFile(res / "Model/Jokes.json"), nullptr, false);
   ASSERT_TRUE(jokes.is_array());
-  EXPECT_GE(jokes.size(), 30u);
+  EXPECT_GE(jokes.size(), 120u) << "one every 240 s repeats within eight hours at the earliest";
   for (const auto& j : jokes) EXPECT_TRUE(j.is_string() && !j.get<std::string>().empty());
 }
 

@@ -48,6 +48,28 @@ TEST(PuzzleSource, SoundPuzzleGivesPositionalRecords) {
   EXPECT_EQ(content::picturesOf(p), std::vector<std::string>{"cat"});
 }
 
+// "name" after an answer marks a proper name for the spelling check; the records
+// do not change, and any other word there is refused.
+TEST(PuzzleSource, ProperNamesAreMarked) {
+  const std::string grid =
+      "grid\n"
+      " 1  Н  И  Л\n"
+      " .  .  .  .\n"
+      "clues\n";
+  std::vector<std::string> errors;
+  auto p = content::parsePuzzle(grid + " 1 R h НИЛ name | Великая река Египта\n", "t", errors);
+  ASSERT_TRUE(content::validatePuzzle(p, kPictures, errors)) << joined(errors);
+  ASSERT_EQ(p.clues.size(), 1u);
+  EXPECT_TRUE(p.clues[0].isName);
+  EXPECT_EQ(p.clues[0].answer, "НИЛ");
+  auto plain = content::parsePuzzle(grid + " 1 R h НИЛ | Река\n", "t", errors);
+  ASSERT_EQ(plain.clues.size(), 1u);
+  EXPECT_FALSE(plain.clues[0].isName);
+  errors.clear();
+  content::parsePuzzle(grid + " 1 R h НИЛ river | Река\n", "t", errors);
+  EXPECT_FALSE(errors.empty());
+}
+
 TEST(PuzzleSource, WiderClueCellAndSideIndex) {
   const std::string text =
       "grid\n"

@@ -9,7 +9,9 @@
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Overlay/dataLoading.h"
+#include "Overlay/zoomImage.h"
 #include "Presenter/ScanwordPresenter.h"
+#include "View/Scanword/SceneGrid.h"
 #include "View/Scanword/SceneQuestionsList.h"
 #include "backEvent.h"
 #include "const.h"
@@ -122,6 +124,13 @@ void solveInList(const std::string& folder, bool physical) {
             }
             ASSERT_TRUE(h.tap(box->getView())) << q->getQuestionTextLine();
             h.advance(120);
+            if (h.overlay() == Overlay::zoomImage::kSceneName) {
+                // A picture clue opens its picture first; a tap closes it and the keyboard comes back.
+                h.advance(400);
+                h.tap(160, 284);
+                ASSERT_TRUE(h.runUntil([&] { return h.overlay().empty(); }, 2000));
+                h.advance(200);
+            }
             ASSERT_EQ(keyboard()->getStatus(), "show") << "overlay: " << h.overlay() << " clue: " << q->getQuestionTextLine();
             if (physical) {
                 ASSERT_TRUE(h.pressKey(engine::data::utf8::lower(letter->getRightChar()),
@@ -282,3 +291,75 @@ TEST(ListTyping, ReliabilityWithTheRealPresenter) {
         EXPECT_EQ(typed(), a + b + c + rest);
     }
 }
+
+// A demo puzzle solved on the grid: each letter by a tap on its cell and a tap
+// on the on-screen key found by its label (or the computer's keyboard).
+void solveOnGrid(const std::string& folder, bool physical) {
+    devserver::DevServer content(e2e::contentDir().string());
+    ASSERT_TRUE(content.start());
+    engine::testing::Harness h;
+    Const::resetSettings();
+    Const::SERVER_PATH = content.baseUrl() + "/scanword/4/";
+    e2e::registerAppScenes();
+    registerFeedStandIn();
+    e2e::ErrorRecorder errors;
+    app::main();
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
+    h.advance(1500);
+    app::model::SaveManager::rowByPath() = [](const std::string& f) -> std::optional<Value> {
+        Value row = ScanwordStorage::getScanwordDataByScanwordPath(f);
+        if (row.isObject() && !row.asObject().empty()) return row;
+        return std::nullopt;
+    };
+    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
+    ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+    const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+    ASSERT_TRUE(row.isObject());
+    ConfigManager::setSuggestion(0);
+    ConfigManager::save();
+    scene::Options o;
+    o.params = Value::object({{"scanword_id", row.get("id").asInt()}, {"pathToScanword", folder}});
+    scene::gotoScene(View::Scanword::SceneGrid::kSceneName, o);
+    ASSERT_TRUE(h.runUntil(
+        [&] { return h.currentScene() == View::Scanword::SceneGrid::kSceneName && h.overlay().empty(); }, 5000));
+    h.advance(500);
+    auto view = View::Scanword::SceneGrid::parts().grid;
+    ASSERT_TRUE(view);
+    auto* grid = P::gridManager()->getGridData();
+    for (auto* q : grid->getQuestionsList()) {
+        if (h.overlay() == "View.Win.HintsGranted") break;
+        for (auto* letter : q->getLettersCells()) {
+            if (letter->isLock()) continue;
+            // The keyboard hides by its own key, so that no cell lies under it.
+            if (keyboard() && keyboard()->getStatus() == "show") {
+                auto hide = keyboard()->findKey(onScreenKeyboard::HIDEKEYBOARD);
+                ASSERT_TRUE(h.tap(hide->group));
+                h.advance(150);
+            }
+            auto* cell = view->getCell(letter->getX(), letter->getY());
+            ASSERT_TRUE(h.tap(cell->getView())) << q->getQuestionTextLine();
+            h.advance(300);
+            ASSERT_TRUE(keyboard());
+            ASSERT_EQ(keyboard()->getStatus(), "show");
+            if (physical) {
+                ASSERT_TRUE(h.pressKey(engine::data::utf8::lower(letter->getRightChar()),
+                                       engine::data::utf8::lower(letter->getRightChar())));
+            } else {
+                auto key = keyLabelled(letter->getRightChar());
+                ASSERT_TRUE(key) << letter->getRightChar();
+                ASSERT_TRUE(h.tap(key));
+            }
+            h.advance(40);
+            EXPECT_EQ(letter->getUserChar(), letter->getRightChar());
+            if (h.overlay() == "View.Win.HintsGranted") break;
+        }
+    }
+    ASSERT_TRUE(h.runUntil([&] { return h.overlay() == "View.Win.HintsGranted"; }, 3000));
+    EXPECT_TRUE(P::isCompleted());
+    EXPECT_EQ(ScanwordStorage::getScanwordDataByScanwordPath(folder).get("percent").asInt(), 100);
+    EXPECT_TRUE(errors.messages.empty()) << errors.joined();
+}
+
+TEST(GridToTheEnd, ADemoPuzzleSolvedOnTheGridByTouches) { solveOnGrid("1001/5001/", false); }
+
+TEST(GridToTheEnd, ADemoPuzzleSolvedOnTheGridByTheComputersKeyboard) { solveOnGrid("1001/5003/", true); }

@@ -102,6 +102,9 @@ SceneCase caseFor(const std::string& name) {
         c.params = Value::object({{"idScanword", 5001}});
         c.gameServer = true;
     }
+    // The first demo issue's grid, as a row of the issue list opens it.
+    if (name == "Screens.content")
+        c.params = Value::object({{"series_id", 1001}, {"series_name", "Выпуск 1. Первые шаги"}});
     return c;
 }
 

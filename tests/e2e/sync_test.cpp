@@ -1,8 +1,8 @@
 // A signed-in start on the demo content with the loopback playing the game
 // server; a demo puzzle opened as the feed opens it, two words typed through
 // the play presenter, back: the server holds the rows and the settings, and
-// its "ok" put the rows back in step. The grid scene is not in this build yet:
-// the recording play scene stands for it (and a stand-in feed where none is built).
+// its "ok" put the rows back in step. Stand-ins take the place of the feed and
+// the grid scene only where this build has none.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,9 +49,12 @@ void registerStandIns() {
         scene::registerScene(home, h);
         e2e::standIns().insert(home);
     }
-    play::registerPlayScenes();
-    e2e::standIns().insert(P::kSceneGrid);
-    e2e::standIns().insert(P::kSceneQuestionsList);
+    // The grid scene of the app where it is built, the recording play scene where not.
+    if (!scene::isRegistered(P::kSceneGrid) || e2e::standIns().count(P::kSceneGrid)) {
+        play::registerPlayScenes();
+        e2e::standIns().insert(P::kSceneGrid);
+        e2e::standIns().insert(P::kSceneQuestionsList);
+    }
 }
 
 }  // namespace

@@ -98,9 +98,10 @@ PuzzleSource parsePuzzle(const std::string& text, const std::string& name,
       size_t bar = t.find('|');
       if (bar == std::string::npos) { err("clue without \"|\" before its text"); continue; }
       auto head = splitBlanks(t.substr(0, bar));
-      std::string body = trim(t.substr(bar + 1));
-      if (head.size() != 4) { err("clue needs: number side direction answer | text"); continue; }
       SourceClue c;
+      std::string body = trim(t.substr(bar + 1));
+      if (head.size() == 5 && head[4] == "name") head.pop_back(), c.isName = true;
+      if (head.size() != 4) { err("clue needs: number side direction answer [name] | text"); continue; }
       c.line = lineNo;
       if (!isNumber(head[0])) { err("clue number \"" + head[0] + "\""); continue; }
       c.label = std::stoi(head[0]);

@@ -12,7 +12,8 @@
 //                             (R, D, U, L, RD, LD, RU, LU; "R2" = second row on the right
 //                             of a taller cell), direction h or v, the answer, then the
 //                             clue text after "|" ("@name" = a drawn picture, "\n" = a
-//                             line break)
+//                             line break); "name" after the answer marks a proper name
+//    23 R h НИЛ name | Река в Египте   (the spelling check leaves it alone)
 // Lines starting with "#" are comments.
 #include <map>
 #include <optional>
@@ -30,6 +31,7 @@ struct SourceClue {
   std::string answer;       // upper-case Cyrillic
   std::string text;         // clue text, empty for a picture
   std::string picture;      // drawing name for a picture clue, else empty
+  bool isName = false;      // a proper name, which no dictionary lists
   // Filled by validation, all from 0:
   int x = 0, y = 0, width = 1, height = 1;  // the clue cell
   int offsetX = 0, offsetY = 0;              // first letter

@@ -36,6 +36,19 @@ bool russianLetters(const std::string& w, std::vector<std::string>& chars) {
   return true;
 }
 
+const char* const kNounFlags = "FGHIJKNO";
+
+// Cardinal numerals the dictionary flags as nouns; "тысяча" and "миллион" are nouns and stay.
+const std::set<std::string>& numerals() {
+  static const std::set<std::string> s = {
+      "один", "два", "три", "четыре", "пять", "шесть", "семь", "восемь", "девять", "десять",
+      "одиннадцать", "двенадцать", "тринадцать", "четырнадцать", "пятнадцать", "шестнадцать",
+      "семнадцать", "восемнадцать", "девятнадцать", "двадцать", "тридцать", "сорок", "пятьдесят",
+      "шестьдесят", "семьдесят", "восемьдесят", "девяносто", "сто", "двести", "триста", "четыреста",
+      "пятьсот", "шестьсот", "семьсот", "восемьсот", "девятьсот", "оба", "обе", "полтора", "полтораста"};
+  return s;
+}
+
 }  // namespace
 
 std::string upperRussian(const std::string& word) {
@@ -50,20 +63,72 @@ std::string upperRussian(const std::string& word) {
   return out;
 }
 
-std::vector<std::string> dictionaryNouns(const std::string& dicText) {
+std::set<std::string> stopListWords(const std::string& text) {
+  std::set<std::string> words;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    const size_t b = line.find_first_not_of(" \t\r"), e = line.find_last_not_of(" \t\r");
+    if (b != std::string::npos) words.insert(line.substr(b, e - b + 1));
+  }
+  return words;
+}
+
+std::vector<std::string> dictionaryNouns(const std::string& dicText, const std::set<std::string>& stopList) {
   std::istringstream in(dicText);
   std::string line;
   std::getline(in, line);  // the word count
-  std::set<std::string> seen;
-  std::vector<std::string> nouns;
+  // Every entry with its flags first: the filters compare entries with each other.
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::map<std::string, std::string> flagsOf;
   std::vector<std::string> chars;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t slash = line.find('/');
     const std::string word = line.substr(0, slash);
     const std::string flags = slash == std::string::npos ? "" : line.substr(slash + 1);
-    if (flags.find_first_of("FGHIJKNO") == std::string::npos) continue;
-    if (!russianLetters(word, chars) || chars.size() < 3 || chars.size() > 10) continue;
+    if (flags.find_first_of(kNounFlags) == std::string::npos) continue;
+    if (!russianLetters(word, chars)) continue;
+    entries.emplace_back(word, flags);
+    flagsOf[word] += flags;
+  }
+  auto hasFlag = [&](const std::string& w, char f) {
+    auto it = flagsOf.find(w);
+    return it != flagsOf.end() && it->second.find(f) != std::string::npos;
+  };
+  auto isNoun = [&](const std::string& w) { return flagsOf.count(w) > 0; };
+  auto endsWith = [](const std::string& w, const std::string& end) {
+    return w.size() >= end.size() && w.compare(w.size() - end.size(), end.size(), end) == 0;
+  };
+  std::set<std::string> seen;
+  std::vector<std::string> nouns;
+  for (const auto& [word, flags] : entries) {
+    russianLetters(word, chars);
+    if (chars.size() < 3 || chars.size() > 10) continue;
+    if (stopList.count(word) || numerals().count(word)) continue;
+    const std::string stem2 = word.substr(0, word.size() - 4);  // two letters off
+    const std::string stem1 = word.substr(0, word.size() - 2);  // one letter off
+    // The instrumental of a feminine noun listed beside the noun (ПЫЛЬЦОЙ, ПЫЛЬЦА).
+    if ((endsWith(word, "ой") || endsWith(word, "ей") || endsWith(word, "ёй")) && hasFlag(word, 'H') &&
+        (hasFlag(stem2 + "а", 'H') || hasFlag(stem2 + "я", 'H')))
+      continue;
+    // A plural listed beside its singular (ЗВЕЗДЫ, ЗВЕЗДА).
+    if ((endsWith(word, "ы") || endsWith(word, "и")) &&
+        (isNoun(stem1) || isNoun(stem1 + "а") || isNoun(stem1 + "я") || isNoun(stem1 + "ь")))
+      continue;
+    // Possessive adjectives carry the noun flag O (КОШАЧИЙ, ЛИСИЙ).
+    if (endsWith(word, "ий") && flags.find('O') != std::string::npos) continue;
+    // Of a word listed with Ё and with Е, the Ё spelling stays.
+    if (word.find("ё") == std::string::npos) {
+      bool twin = false;
+      for (size_t at = word.find("е"); at != std::string::npos && !twin; at = word.find("е", at + 2)) {
+        std::string withYo = word;
+        withYo.replace(at, 2, "ё");
+        twin = isNoun(withYo);
+      }
+      if (twin) continue;
+    }
     std::string upper = upperRussian(word);
     if (seen.insert(upper).second) nouns.push_back(upper);
   }

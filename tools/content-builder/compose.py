@@ -6,7 +6,10 @@ its first letter, and fills the runs with nouns from the Russian hunspell dictio
 The output still needs clue texts written by hand ("?" marks them); the content
 builder checks the finished file.
 
-  compose.py WIDTH HEIGHT SEED [--pictures КОТ,ДОМ] [--ban FILE] [--big-picture]
+  compose.py WIDTH HEIGHT SEED [--pictures КОТ,ДОМ] [--ban FILE] [--prefer FILE] [--max2 N]
+
+--ban names answers already used often enough elsewhere in the demo; --prefer limits the
+fill to a list of everyday words; --max2 caps the two-letter runs.
 """
 import argparse
 import random
@@ -17,7 +20,9 @@ LOWER = "абвгдеёжзийклмнопрстуфхцчшщъыьэюя"
 UPPER = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"
 UP = dict(zip(LOWER, UPPER))
 NOUN_FLAGS = set("FGHIJKNO")
-TWO_LETTER = ["УМ", "ЁЖ", "ЯД", "ИЛ", "ЯК", "ОМ", "ДО", "РЕ", "МИ", "ФА", "СИ", "ЛЯ", "ЮГ", "ЯР", "АД", "УЖ", "ЩИ", "РА", "ПИ", "ГО", "ОР"]
+# Two-letter nouns the dictionary knows (no "ОР": it is slang; no "РА": a name).
+TWO_LETTER = ["УМ", "ЁЖ", "ЯД", "ИЛ", "ЯК", "ОМ", "ДО", "РЕ", "МИ", "ФА", "СИ", "ЛЯ", "ЮГ", "ЯР", "АД", "УЖ", "ЩИ",
+              "ПИ", "ГО", "АС", "АР", "УС"]
 
 
 def load_words(ban):
@@ -115,7 +120,7 @@ def match(grid, w, h, slots, rng):
     return sol, unmatched, spare
 
 
-def template(w, h, rng, density, maxlen):
+def template(w, h, rng, density, maxlen, max2):
     for _ in range(5000):
         g = [["L"] * w for _ in range(h)]
         for x in range(w):
@@ -141,7 +146,7 @@ def template(w, h, rng, density, maxlen):
                 continue
             sol, unmatched, spare = match(g, w, h, slots, rng)
             if not unmatched and not spare:
-                if sum(1 for s in slots if s[3] == 2) <= max(4, w * h // 12):
+                if sum(1 for s in slots if s[3] == 2) <= (max2 if max2 >= 0 else max(4, w * h // 12)):
                     return g, slots, sol
                 break
             if spare:
@@ -233,20 +238,22 @@ def main():
     ap.add_argument("--density", type=float, default=0.3)
     ap.add_argument("--maxlen", type=int, default=7)
     ap.add_argument("--bent", action="store_true")
+    ap.add_argument("--max2", type=int, default=-1)
     a = ap.parse_args()
     global BENT
     BENT = a.bent
     ban = set()
     if a.ban:
-        ban = {l.strip() for l in open(a.ban, encoding="utf-8") if l.strip()}
+        ban = set(open(a.ban, encoding="utf-8").read().split())
     words = load_words(ban)
     if a.prefer:
-        prefer = {l.strip() for l in open(a.prefer, encoding="utf-8") if l.strip()}
+        prefer = set(open(a.prefer, encoding="utf-8").read().split())
         words = sorted((prefer | set(TWO_LETTER)) - ban)
+    words = [x for x in words if len(x) >= 3 or x in TWO_LETTER]
     pics = [p for p in a.pictures.split(",") if p]
     rng = random.Random(a.seed)
     for attempt in range(200):
-        g, slots, sol = template(a.w, a.h, rng, a.density, a.maxlen)
+        g, slots, sol = template(a.w, a.h, rng, a.density, a.maxlen, a.max2)
         fixed = {}
         pic_slots = {}
         order = list(range(len(slots)))

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/net/Network.h"
+
 namespace devserver {
 namespace fs = std::filesystem;
 
@@ -19,18 +21,6 @@ namespace {
 // Headers httplib adds to a request itself; they were never sent.
 bool isPseudoHeader(const std::string& name) {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
-}
-
-std::string httpDate(std::time_t t) {
-    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[tm.tm_wday % 7], tm.tm_mday,
-                  months[tm.tm_mon % 12], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
 }
 
 std::string contentTypeFor(const fs::path& p) {
@@ -321,7 +311,7 @@ bool DevServer::serveFile(const DevRequest& req, DevResponse& res) {
     std::ostringstream data;
     data << in.rdbuf();
     struct stat st {};
-    if (::stat(full.c_str(), &st) == 0) res.headers.emplace_back("Last-Modified", httpDate(st.st_mtime));
+    if (::stat(full.c_str(), &st) == 0) res.headers.emplace_back("Last-Modified", engine::net::httpDate(static_cast<int64_t>(st.st_mtime)));
     res.status = 200;
     res.body = data.str();
     res.contentType = contentTypeFor(full);

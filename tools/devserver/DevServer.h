@@ -1,6 +1,7 @@
 #pragma once
 // A loopback HTTP server for tests and local runs: serves a content tree and
-// answers scripted routes, and records every request it received, in order.
+// answers scripted routes, and records every request it received, in order, as the
+// HTTP library hands it over (see DevRequest for what that keeps).
 // It runs on threads of its own; everything shared is behind one mutex.
 // The HTTP library reads no body of a GET or HEAD request.
 #include <condition_variable>
@@ -26,7 +27,10 @@ struct DevRequest {
     std::string method;
     std::string target;  // as sent: path and query, still encoded
     std::string path;    // decoded, without the query
-    HeaderList headers;  // as received
+    // The headers by name as the HTTP library parsed them: values trimmed of white
+    // space, in the library's order (sorted by name, not as sent); the library's
+    // own peer-address entries left out. Not the request's bytes.
+    HeaderList headers;
     std::string body;
     std::multimap<std::string, std::string> query;  // decoded query fields
     std::vector<std::string> matches;                // groups of a regex route ([0] is the whole path)

@@ -1,29 +1,59 @@
-// scanword-dump FOLDER [--script "tap 2 1; key К; hint; back"] [--options LIST]
+// scanword-dump FOLDER [--script "tap 2 1; key К; hint; back"] [--options LIST] [--keyword ID]
 // Prints a puzzle folder's grid and clues, then runs the script through the
 // input engine and prints every event it sends. LIST is a comma-separated
 // subset of infinityInput, skipLockLetters, autoAim, stopDeleteFirstLetter,
-// isUseNearQuestion.
+// isUseNearQuestion. --keyword drives the numbered-letter engine, numbering the
+// letters as for puzzle ID.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "Model/Scanword/GridCreator.h"
 #include "Model/Scanword/GridManager.h"
+#include "Model/Scanword/GridManagerKeyword.h"
+#include "Model/Scanword/SaveManagerKeyword.h"
 #include "Model/Scanword/ParserDataJson.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/system/Files.h"
+#include "engine/system/Paths.h"
 #include "tools/scanword-dump/Script.h"
 
 using namespace app::model;
 
 namespace {
 
+const char* const kUsage =
+    "usage: scanword-dump FOLDER [--script \"tap 2 1; key К; hint; back\"] [--options LIST] [--keyword ID]\n"
+    "  Prints the grid and clues of the puzzle folder (its data.json), then runs the script\n"
+    "  through the input engine and prints every event.\n"
+    "  --script   steps separated by \";\": tap X Y, key LETTER, hint, back, next, prev\n"
+    "  --options  comma-separated: infinityInput, skipLockLetters, autoAim,\n"
+    "             stopDeleteFirstLetter, isUseNearQuestion\n"
+    "  --keyword  the numbered-letter engine, letters numbered as for puzzle ID\n";
+
 int usage() {
-    std::cerr << "usage: scanword-dump FOLDER [--script \"tap 2 1; key К; hint; back\"] [--options LIST]\n";
+    std::cerr << kUsage;
     return 2;
 }
+
+// The numbered-letter engine keeps its save in a puzzle folder of the documents:
+// a throw-away data root keeps the dumped folder as it was.
+struct ScratchRoot {
+    std::filesystem::path dir;
+    ScratchRoot() {
+        std::string t = (std::filesystem::temp_directory_path() / "scanword-dump-XXXXXX").string();
+        if (::mkdtemp(t.data())) dir = t;
+    }
+    ~ScratchRoot() {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
 
 void printGrid(const GridCreator& g, bool userLetters) {
     std::cout << "   ";
@@ -51,8 +81,15 @@ void printGrid(const GridCreator& g, bool userLetters) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
     if (argc < 2) return usage();
     std::string folder = argv[1];
+    std::optional<int64_t> keywordId;
     if (folder.back() != '/') folder += '/';
     std::string script;
     GridManagerOptions options;
@@ -60,6 +97,11 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--script" && i + 1 < argc) {
             script = argv[++i];
+        } else if (a == "--keyword" && i + 1 < argc) {
+            char* end = nullptr;
+            const long long id = std::strtoll(argv[++i], &end, 10);
+            if (!end || *end || id < 1) return usage();
+            keywordId = id;
         } else if (a == "--options" && i + 1 < argc) {
             std::stringstream list(argv[++i]);
             for (std::string o; std::getline(list, o, ',');) {
@@ -93,9 +135,23 @@ int main(int argc, char** argv) {
         }
         if (script.empty()) return 0;
 
-        auto manager = GridManager::create(grid.get(), [](const GridManagerEvent& e) {
-            std::cout << "    " << e.toString() << "\n";
-        });
+        auto printEvent = [](const GridManagerEvent& e) { std::cout << "    " << e.toString() << "\n"; };
+        std::unique_ptr<GridManager> manager;
+        ScratchRoot scratch;
+        if (keywordId) {
+            if (scratch.dir.empty()) throw engine::Error("cannot make a scratch folder");
+            engine::system::setDataRoot(scratch.dir.string());
+            std::filesystem::create_directories(
+                std::filesystem::path(engine::system::baseDirPath(engine::system::BaseDir::Documents)) / "puzzle");
+            const int64_t id = *keywordId;
+            SaveManager::rowByPath() = [id](const std::string&) -> std::optional<engine::Value> {
+                return engine::Value::object({{"id", id}, {"percent", 0}});
+            };
+            SaveManagerKeyword().load(*grid, "puzzle/");
+            manager = GridManagerKeyword::create(grid.get(), printEvent);
+        } else {
+            manager = GridManager::create(grid.get(), printEvent);
+        }
         manager->setOptions(options);
         for (const auto& step : scanword_script::parse(script)) {
             std::cout << "> " << step.verb;

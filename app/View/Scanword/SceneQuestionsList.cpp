@@ -111,6 +111,7 @@ void Scene::create(const engine::scene::SceneEvent& e) {
     so.isBounceEnabled = false;
     so.hideScrollBar = true;
     list = w::newScrollView(view, so);
+    popups = PopupsScanword::create();
 
     auto me = self.lock();
     ScanwordPresenter::create(std::shared_ptr<IView>(me, static_cast<IView*>(me.get())), e);
@@ -130,6 +131,7 @@ void Scene::show(const engine::scene::SceneEvent& e) {
 
 void Scene::hide(const engine::scene::SceneEvent& e) {
     if (e.phase == "will") d::touch::setMultitouch(false);
+    if (e.phase == "did" && popups) popups->removeAllPopup();
     ScanwordPresenter::hide(e);
 }
 
@@ -295,9 +297,21 @@ void Scene::setProgressComplete(int done, int total) {
     solvedCount->setText("(" + std::to_string(done) + ")");
 }
 
-// The play screen's popups come with the grid scene; until then these show nothing.
-void Scene::showMessagePercentComplete(int) {}
-void Scene::showJoke(const std::string&) {}
+// Popups stand 15 below the tab bar (under the safe area).
+double Scene::popupY() const {
+    const auto& scr = d::screen();
+    return scr.screenOriginY() + scr.safeTop + ActionBar::getDefaultHeight() + kTabBarHeight + 15;
+}
+
+void Scene::showMessagePercentComplete(int percent) {
+    popups->showInfoPopup("Вы разгадали " + std::to_string(percent) +
+                              "% сканворда! Разгадайте сканворд полностью, чтобы оценить его.",
+                          {}, {view, popupY(), ""});
+}
+
+void Scene::showJoke(const std::string& text) {
+    popups->showJokePopup(text, ScanwordPresenter::onTapJoke, {view, popupY(), ""});
+}
 
 void Scene::showMessageHintsEnded(const std::string& title, const std::string& message) {
     engine::scene::Options o;

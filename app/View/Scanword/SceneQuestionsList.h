@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "View/Scanword/IView.h"
+#include "View/Scanword/PopupsScanword.h"
 #include "View/Scanword/QuestionsList/QuestionListItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/widget/ScrollView.h"
@@ -68,6 +69,7 @@ public:
     std::shared_ptr<engine::widget::TabBar> tabBar;
     std::shared_ptr<engine::display::TextObject> unsolvedCount, solvedCount;
     std::shared_ptr<engine::widget::ScrollView> list;
+    std::shared_ptr<PopupsScanword> popups;
     engine::Value params;
     app::model::Question* selectedQuestion = nullptr;
     app::model::Letter* lastActiveLetter = nullptr;
@@ -84,6 +86,7 @@ private:
     bool onBoxTouch(Grid::Cells::CellTouchEvent& e);
     void scrollToSelected();
     double keyboardHeight() const;
+    double popupY() const;
 
     PlayViewOptions options_;
     app::model::GridCreator* grid_ = nullptr;

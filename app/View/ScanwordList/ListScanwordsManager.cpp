@@ -168,9 +168,11 @@ void ListScanwordsManager::addScanwords(const std::vector<ScanwordItemPtr>& reco
     double lastY = 0;
     size_t insertAt = opts_.comingSoonCreator ? 1 : 0;
     std::weak_ptr<ListScanwordsManager> weak = weak_from_this();
+    // Cell 0 is the coming-soon tile's; a list without one starts there.
+    const int firstCell = opts_.comingSoonCreator ? 0 : 1;
     for (const auto& record : records) {
         cursorPosition_ += 1;
-        auto [x, y] = cellCoord(cursorPosition_);
+        auto [x, y] = cellCoord(cursorPosition_ - firstCell);
         lastY = y;
         TileOptions to;
         to.x = x;

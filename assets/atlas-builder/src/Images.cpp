@@ -222,10 +222,11 @@ std::map<std::string, Painter> build() {
     };
     // Win screens and dialogs.
     m["Images/Win/button-win.png"] = [](cairo_t* cr, double w, double h) { glossyButton(cr, 2, 2, w - 4, h - 4, h * 0.3, amber); };
-    m["Images/back-default.png"] = [](cairo_t* cr, double w, double h) { iconArrowLeft(cr, w / 2, h / 2, w * 0.5, teal, w * 0.075); };
+    // Drawn on the teal action bar.
+    m["Images/back-default.png"] = [](cairo_t* cr, double w, double h) { iconArrowLeft(cr, w / 2, h / 2, w * 0.5, white, w * 0.075); };
     m["Images/back-over.png"] = [](cairo_t* cr, double w, double h) {
-        flatCircle(cr, w / 2, h / 2, w * 0.42, teal.withAlpha(0.15));
-        iconArrowLeft(cr, w / 2, h / 2, w * 0.5, tealDark, w * 0.075);
+        flatCircle(cr, w / 2, h / 2, w * 0.42, white.withAlpha(0.25));
+        iconArrowLeft(cr, w / 2, h / 2, w * 0.5, white, w * 0.075);
     };
     m["Images/background-win.png"] = [](cairo_t* cr, double w, double h) { windowBackground(cr, w, h, white, window); };
     m["Images/border_line.png"] = [](cairo_t* cr, double w, double h) {

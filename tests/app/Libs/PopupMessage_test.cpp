@@ -131,6 +131,21 @@ TEST_F(PopupTest, SetTextOnADestroyedPopupDoesNothing) {
     EXPECT_EQ(p->text->text(), "Коротко.");
 }
 
+// A short title leaves the close icon lower than the title: the body starts below both.
+TEST_F(PopupTest, BodyStartsBelowTitleAndCloseIcon) {
+    for (double titleSize : {8.0, 16.0, 40.0}) {
+        SCOPED_TRACE(titleSize);
+        auto o = options();
+        o.titleSize = titleSize;
+        auto p = PopupMessage::create("Первые слова текста не прячутся под крестиком.", o);
+        const auto body = p->text->contentBounds(), close = p->buttonClose->contentBounds(),
+                   title = p->title->contentBounds();
+        EXPECT_GE(body.yMin, close.yMax - 1e-9);
+        EXPECT_GE(body.yMin, title.yMax - 1e-9);
+        p->destroy();
+    }
+}
+
 TEST_F(PopupTest, Screenshot) {
     auto bg = d::newRect(nullptr, 160, 284, 320, 569);
     bg->setFillColor(0.86, 0.86, 0.86);

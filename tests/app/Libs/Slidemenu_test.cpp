@@ -132,6 +132,21 @@ TEST_F(SlidemenuTest, NoDragOnThePlayGrid) {
     EXPECT_EQ(Slidemenu::getStatus(), "hide");
 }
 
+// On the grid the strip withholds the start and the moves of a touch, but the end
+// of a touch released on it goes out, as on every other screen.
+TEST_F(SlidemenuTest, ReleaseOnTheStripIsForwardedOnThePlayGrid) {
+    sc::gotoScene("View.Scanword.SceneGrid");
+    h.advance(100);
+    double x0 = d::screen().screenOriginX() + 2;
+    h.touch("began", x0, 300);
+    h.touch("moved", x0 + 1, 300);
+    h.touch("ended", x0 + 1, 300);
+    h.advance(1000);
+    EXPECT_DOUBLE_EQ(x(), hidden);
+    EXPECT_EQ(events, std::vector<std::string>{"ended"});
+    EXPECT_EQ(Slidemenu::getStatus(), "hide");
+}
+
 TEST_F(SlidemenuTest, MovesAndEndsWithoutABeganAreIgnored) {
     // A touch that began on the grid and ends after the scene changed.
     sc::gotoScene("View.Scanword.SceneGrid");

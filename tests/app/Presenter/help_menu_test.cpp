@@ -1,5 +1,6 @@
 // The play menu's two help items on an open puzzle, with the real share
 // module and the VK prompt in place.
+#include "Libs/FeedbackDialog.h"
 #include "Libs/ShareContent.h"
 #include "Overlay/askVK.h"
 #include "app/Presenter/PlayFixture.h"
@@ -45,7 +46,7 @@ TEST_F(HelpMenuTest, AskVkFadesInAndOut) {
         h.advance(50);
         EXPECT_EQ(h.overlay(), "");
     }
-    EXPECT_EQ(native::openedURLs(), std::vector<std::string>{Const::setting("VK_COMMUNITY_URL").asText()});
+    EXPECT_EQ(native::openedURLs(), std::vector<std::string>{FeedbackDialog::communityPage()});
     h.screenshot((fs::path(engine::system::baseDirPath(engine::system::BaseDir::Resource)).parent_path() /
                   "screenshots" / "askVK-over-play.png")
                      .string());

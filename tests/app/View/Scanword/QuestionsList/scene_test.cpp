@@ -99,6 +99,21 @@ TEST_F(ListScene, BuildsWithTabsCountsAndMultitouchWhileShown) {
     EXPECT_FALSE(d::touch::isMultitouch()) << "off from hide will";
 }
 
+TEST_F(ListScene, PercentAndJokePopupsBelowTheTabsGoneAtHide) {
+    open(kCross);
+    scene->showMessagePercentComplete(50);
+    scene->showJoke("Короткий анекдот");
+    h.advance(500);
+    EXPECT_TRUE(h.findTextContaining("Вы разгадали 50% сканворда!", false));
+    auto joke = h.findTextContaining("Короткий анекдот", false);
+    ASSERT_TRUE(joke);
+    EXPECT_GT(joke->contentBounds().yMin, 46 + 23);
+    ASSERT_EQ(scene->popups->popupList.size(), 2u);
+    engine::scene::gotoScene("Libs.TestLib.EmptyScene");
+    h.advance(100);
+    EXPECT_FALSE(h.findTextContaining("Короткий анекдот", false));
+}
+
 TEST_F(ListScene, AllSolvedOpensOnAnEmptyFirstTab) {
     open(kCross);
     for (auto* q : grid->getQuestionsList()) q->lockQuestionLetters();

@@ -1,0 +1,312 @@
+#include "Presenter/ProfilePresenter.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "Libs/GameService/GameServiceManager.h"
+#include "Model/Scanword/ScanwordStorage.h"
+#include "Model/Settings/ConfigManager.h"
+#include "apiServer.h"
+#include "const.h"
+#include "engine/core/Runtime.h"
+#include "engine/native/Native.h"
+#include "engine/system/Files.h"
+#include "engine/system/Paths.h"
+#include "func.h"
+#include "synchronizer.h"
+
+using engine::Value;
+using View::Profile::AchievementEntry;
+using View::Profile::SignInRowState;
+using View::Profile::WorldRecord;
+using engine::system::BaseDir;
+
+namespace ProfilePresenter {
+namespace {
+
+AchievementEntry entry(const std::string& type, int64_t count = 0) {
+    AchievementEntry e;
+    e.type = type;
+    e.count = count;
+    return e;
+}
+
+struct State {
+    std::shared_ptr<View::Profile::IView> view;
+    std::vector<std::string> kinds;
+    engine::net::RequestId worldRecord = 0;
+    engine::TimerId logoutTimer = 0, refreshTimer = 0;
+    // Bumped whenever the screen hides or is rebuilt: an answer carrying an
+    // older value belongs to a screen that is gone.
+    uint64_t generation = 0;
+    bool shown = false;
+    bool syncing = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The view, only while the screen that asked is still the one showing.
+View::Profile::IView* liveView(uint64_t generation) {
+    State& s = state();
+    return (s.shown && s.generation == generation) ? s.view.get() : nullptr;
+}
+
+bool hasId() { return user().has("id") && !user().get("id").isNull(); }
+bool hasIdAndHash() {
+    return hasId() && user().has("hash") && !user().get("hash").isNull() && user().get("hash").asText() != "";
+}
+
+void cancelWorldRecordRequest() {
+    State& s = state();
+    if (s.worldRecord != 0) engine::net::cancel(s.worldRecord);
+    s.worldRecord = 0;
+}
+
+void requestWorldRecord(const Value& id) {
+    cancelWorldRecordRequest();
+    uint64_t gen = state().generation;
+    state().worldRecord = apiServer::getScanwordRecord(id, [gen](const Value& reply) {
+        state().worldRecord = 0;
+        auto* v = liveView(gen);
+        if (!v) return;
+        WorldRecord r;
+        if (reply.isObject() && reply.has("time") && reply.get("time").isNumber()) {
+            r.isError = false;
+            r.time = reply.get("time").asNumber();
+        }
+        v->setTimeWorldRecordAchivment(r);
+    });
+}
+
+void showLastSync() {
+    auto* v = liveView(state().generation);
+    if (!v) return;
+    int64_t stored = synchronizer::getLastTimeSync();
+    // A negative stored time means never synced: the view hides the line.
+    v->setLastTimeSync(stored < 0 ? -1 : engine::runtime().epochSeconds() - stored);
+}
+
+void isGameServiceSignedIn(std::function<void(bool)> next) {
+    GameServiceManager::isConnected([next](const Value& reply) { next(hasId() && reply.get("isConnected").asBool()); });
+}
+
+void onFullSyncEnd(const Value& event) {
+    if (event.get("phase").asText() != "ended") return;
+    State& s = state();
+    s.syncing = false;
+    // The busy indicator comes down whether the screen is still there or not.
+    engine::native::setActivityIndicator(false);
+    auto* v = liveView(s.generation);
+    if (event.get("isError").asBool()) {
+        if (v) v->showMessageSyncError();
+        return;
+    }
+    int64_t now = engine::runtime().epochSeconds();
+    ConfigManager::load();
+    ConfigManager::setLastTimeSync(now);
+    if (!v) return;
+    v->setLastTimeSync(0);
+    loadAchievements();
+    uint64_t gen = s.generation;
+    s.refreshTimer = engine::runtime().performWithDelay(100, [gen](const engine::TimerEvent&) {
+        state().refreshTimer = 0;
+        if (liveView(gen)) refreshProfile();
+    });
+}
+
+void startFullSync() {
+    State& s = state();
+    if (!hasIdAndHash()) return;  // the sync would never report its end
+    if (s.syncing) return;
+    s.syncing = true;
+    engine::native::setActivityIndicator(true);
+    if (auto* v = liveView(s.generation)) v->setSyncMessage("Обновление...");
+    ScanwordStorage::setNotSyncStatus();
+    synchronizer::syncFull(onFullSyncEnd);
+}
+
+void signInWithGameService() {
+    uint64_t gen = state().generation;
+    GameServiceManager::loadCurrentPlayer([gen](const Value& reply) {
+        auto* v = liveView(gen);
+        if (!v) return;
+        if (reply.get("isError").asBool()) {
+            v->showMessageGpgsNeedForSync();
+            return;
+        }
+        showSignInRows();
+    });
+}
+
+}  // namespace
+
+void init(std::shared_ptr<View::Profile::IView> view, const std::vector<std::string>& kinds) {
+    State& s = state();
+    s.view = std::move(view);
+    s.kinds = kinds;
+    ++s.generation;
+    s.shown = false;
+}
+
+void onShow(const engine::scene::SceneEvent& event) {
+    if (event.phase != "did") return;
+    state().shown = true;
+    refreshProfile();
+}
+
+void onHide(const engine::scene::SceneEvent& event) {
+    if (event.phase != "will") return;
+    State& s = state();
+    if (s.logoutTimer) engine::runtime().cancelTimer(s.logoutTimer);
+    if (s.refreshTimer) engine::runtime().cancelTimer(s.refreshTimer);
+    s.logoutTimer = s.refreshTimer = 0;
+    cancelWorldRecordRequest();
+    s.shown = false;
+    ++s.generation;
+}
+
+void onDestroy() {}
+
+void refreshProfile() {
+    auto* v = liveView(state().generation);
+    if (!v) return;
+    showLastSync();
+    loadAchievements();
+    showSignInRows();
+    v->refreshActionBar();
+}
+
+void loadAchievements() {
+    auto* v = liveView(state().generation);
+    if (!v) return;
+    std::vector<AchievementEntry> list;
+    Value best = ScanwordStorage::getBestSolvingTimeScanword();
+    if (best.isObject() && best.has("id")) {
+        AchievementEntry e;
+        e.type = "bestTime";
+        e.time = best.get("solving_time").asInt();
+        e.name = best.get("name").asText();
+        e.path = best.get("path").asText();
+        e.cover = best.get("cover").asText();
+        list.push_back(e);
+        list.push_back(entry("worldRecord"));
+        requestWorldRecord(best.get("id"));
+    }
+    list.push_back(entry("countCompelete", ScanwordStorage::getCountCompletedScanwords()));
+    list.push_back(entry("countBegan", ScanwordStorage::getCountBeganScanwords()));
+    v->showAchievements(list);
+}
+
+void showSignInRows() {
+    uint64_t gen = state().generation;
+    if (!liveView(gen)) return;
+    bool apple = hasId() && ConfigManager::getAppleId() != "";
+    isGameServiceSignedIn([gen, apple](bool gpgs) {
+        auto* v = liveView(gen);
+        if (!v) return;
+        std::vector<SignInRowState> rows;
+        for (const auto& kind : state().kinds) {
+            SignInRowState r{kind, true, false};
+            if (kind == "gpgs") r.isLogin = gpgs;
+            else if (kind == "apple") r.isLogin = apple;
+            else if (kind != "email") r.hasState = false;
+            rows.push_back(r);
+        }
+        v->showButtonsAuthorization(rows);
+        if (gpgs && engine::system::exists(engine::system::pathForFile(std::string(Const::GPGS_AVATAR_NAME), BaseDir::Caches)))
+            v->setAvatarGpgs(std::string(Const::GPGS_AVATAR_NAME), BaseDir::Caches);
+    });
+}
+
+bool onTapSync(const engine::display::TouchEvent& event) {
+    func::scaleButton(0.95, &event);
+    if (event.phase != "ended") return true;
+    if (hasIdAndHash()) {
+        startFullSync();
+        return true;
+    }
+    uint64_t gen = state().generation;
+    isGameServiceSignedIn([gen](bool signedIn) {
+        auto* v = liveView(gen);
+        if (!v) return;
+        // Signed in with the service but no server account to sync with yet.
+        if (signedIn) v->showMessageSyncError();
+        else signInWithGameService();
+    });
+    return true;
+}
+
+void onTapLogin(const std::string& kind) {
+    auto* v = liveView(state().generation);
+    if (!v) return;
+    if (kind == "gpgs" || kind == "gc") signInWithGameService();
+    else if (kind == "email") v->showMessageErrorLoginEmail();
+}
+
+void onTapMessageErrorLoginEmail() {
+    uint64_t gen = state().generation;
+    GameServiceManager::isConnected([gen](const Value& reply) {
+        if (liveView(gen) && !reply.get("isConnected").asBool()) signInWithGameService();
+    });
+}
+
+void onTapLogout(const std::string& kind) {
+    if (kind == "apple") ConfigManager::setAppleId("");
+    State& s = state();
+    if (s.logoutTimer) engine::runtime().cancelTimer(s.logoutTimer);
+    uint64_t gen = s.generation;
+    s.logoutTimer = engine::runtime().performWithDelay(200, [gen](const engine::TimerEvent&) {
+        state().logoutTimer = 0;
+        if (liveView(gen)) showSignInRows();
+    });
+}
+
+bool onTapDelete(const engine::display::TouchEvent& event) {
+    if (event.phase == "ended") {
+        if (auto* v = liveView(state().generation))
+            v->showOverlay("Overlay.deleteAccount",
+                           Value::object({{"effect", "fromRight"}, {"time", 300}, {"isModal", true}}));
+    }
+    return true;
+}
+
+std::optional<std::string> safeCoverName(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name == "." || name == "..") return std::nullopt;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':') return std::nullopt;
+    return name;
+}
+
+std::string coverAddress(const std::string& safeName) {
+    std::string out = Const::SERVER_PATH + "covers/";
+    for (unsigned char c : safeName) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+void downloadCover(const engine::net::NetworkEvent& event) {
+    auto* v = liveView(state().generation);
+    if (!v || event.phase != "ended") return;
+    auto name = safeCoverName(event.filename.substr(event.filename.find_last_of('/') + 1));
+    if (!event.isError && event.status >= 200 && event.status < 300 && name) {
+        std::string from = engine::system::pathForFile(*name, BaseDir::Caches);
+        std::string to = engine::system::pathForFile("covers/" + *name, BaseDir::Caches);
+        if (engine::system::renamePath(from, to)) {
+            v->setCover("covers/" + *name, BaseDir::Caches);
+            return;
+        }
+    }
+    v->setCover("Images/cover-default.png", BaseDir::Resource);
+}
+
+}  // namespace ProfilePresenter

@@ -1,0 +1,38 @@
+#pragma once
+// The logic of the profile screen: last sync, achievements, sign-in rows, the
+// full sync on request and the way to account deletion. Its state outlives the
+// screen; answers that arrive after the screen hid are dropped.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "View/Profile/IView.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/net/Network.h"
+#include "engine/scene/Scene.h"
+
+namespace ProfilePresenter {
+
+void init(std::shared_ptr<View::Profile::IView> view, const std::vector<std::string>& kinds);
+void onShow(const engine::scene::SceneEvent& event);
+void onHide(const engine::scene::SceneEvent& event);
+void onDestroy();
+bool onTapSync(const engine::display::TouchEvent& event);
+void onTapLogin(const std::string& kind);
+void onTapMessageErrorLoginEmail();
+void onTapLogout(const std::string& kind);
+bool onTapDelete(const engine::display::TouchEvent& event);
+void downloadCover(const engine::net::NetworkEvent& event);
+
+void refreshProfile();
+void showSignInRows();
+void loadAchievements();
+
+// A cover name usable as one file-name component of the covers folder; none
+// for anything that could leave it or is not a plain name.
+std::optional<std::string> safeCoverName(const std::string& name);
+// The address of a cover on the content server, its name percent-encoded.
+std::string coverAddress(const std::string& safeName);
+
+}  // namespace ProfilePresenter

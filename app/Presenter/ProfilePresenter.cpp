@@ -228,14 +228,13 @@ bool onTapSync(const engine::display::TouchEvent& event) {
         startFullSync();
         return true;
     }
-    uint64_t gen = state().generation;
-    isGameServiceSignedIn([gen](bool signedIn) {
-        auto* v = liveView(gen);
-        if (!v) return;
-        // Signed in with the service but no server account to sync with yet.
-        if (signedIn) v->showMessageSyncError();
-        else signInWithGameService();
-    });
+    // An account without its hash cannot be synced: say so rather than raise
+    // a busy indicator that no sync end would ever take down.
+    if (hasId()) {
+        if (auto* v = liveView(state().generation)) v->showMessageSyncError();
+        return true;
+    }
+    signInWithGameService();
     return true;
 }
 

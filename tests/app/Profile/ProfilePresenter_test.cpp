@@ -1,0 +1,170 @@
+// The profile presenter against a recording view, on the loopback game server:
+// the sync tap, the last-sync line, achievements with the world record, late
+// answers after the screen hid, and cover names.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Model/Profile/LoginButtons.h"
+#include "Presenter/ProfilePresenter.h"
+#include "app/Sync/SyncFixture.h"
+#include "engine/native/Native.h"
+
+using engine::Value;
+namespace P = ProfilePresenter;
+
+namespace {
+
+struct RecordingView : View::Profile::IView {
+    std::vector<std::string> calls;
+    std::vector<View::Profile::AchievementEntry> achievements;
+    void setLastTimeSync(int64_t s) override { calls.push_back("lastSync " + std::to_string(s)); }
+    void showAchievements(const std::vector<View::Profile::AchievementEntry>& list) override {
+        achievements = list;
+        std::string c = "achievements";
+        for (const auto& e : list) c += " " + e.type;
+        calls.push_back(c);
+    }
+    void setTimeWorldRecordAchivment(const View::Profile::WorldRecord& r) override {
+        calls.push_back(r.isError ? "record error" : "record " + std::to_string(static_cast<int>(r.time)));
+    }
+    void showButtonsAuthorization(const std::vector<View::Profile::SignInRowState>&) override { calls.push_back("rows"); }
+    void setAvatarGpgs(const std::string& f, engine::system::BaseDir) override { calls.push_back("avatar " + f); }
+    void setAvatarVk(const std::string&, engine::system::BaseDir) override {}
+    void setAvatarFb(const std::string&, engine::system::BaseDir) override {}
+    void showMessageSyncError() override { calls.push_back("syncError"); }
+    void showMessageErrorLoginEmail() override { calls.push_back("emailAlert"); }
+    void showMessageGpgsNeedForSync() override { calls.push_back("gpgsNeeded"); }
+    void setSyncMessage(const std::string& t) override { calls.push_back("syncMessage " + t); }
+    void refreshActionBar() override { calls.push_back("actionBar"); }
+    void setCover(const std::string& f, engine::system::BaseDir) override { calls.push_back("cover " + f); }
+    void showOverlay(const std::string& s, const Value&) override { calls.push_back("overlay " + s); }
+    bool saw(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
+};
+
+engine::scene::SceneEvent phase(const std::string& p) {
+    engine::scene::SceneEvent e;
+    e.phase = p;
+    return e;
+}
+
+engine::display::TouchEvent ended() {
+    engine::display::TouchEvent e;
+    e.phase = "ended";
+    return e;
+}
+
+}  // namespace
+
+class ProfilePresenterTest : public SyncTest {
+protected:
+    void SetUp() override {
+        SyncTest::SetUp();
+        view = std::make_shared<RecordingView>();
+        P::init(view, Model::Profile::LoginButtons());
+    }
+    void TearDown() override {
+        P::onHide(phase("will"));
+        SyncTest::TearDown();
+    }
+    void show() {
+        P::onShow(phase("will"));
+        P::onShow(phase("did"));
+    }
+    void bestTime() {
+        SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET percent = 100, solving_time = 42 WHERE id = 1", {});
+        std::lock_guard<std::mutex> lock(game->mu);
+        game->recordTimes["1"] = 10000;
+    }
+    std::shared_ptr<RecordingView> view;
+};
+
+TEST_F(ProfilePresenterTest, NeverSyncedHidesTheLineAndCountsWithoutBestTimeAskNoRecord) {
+    ConfigManager::setLastTimeSync(-1);
+    show();
+    ASSERT_TRUE(drain());
+    EXPECT_TRUE(view->saw("lastSync -1"));
+    EXPECT_TRUE(view->saw("achievements countCompelete countBegan"));
+    EXPECT_TRUE(view->saw("actionBar"));
+    EXPECT_EQ(requestsTo("get/scanword_record_time/"), 0u);
+}
+
+TEST_F(ProfilePresenterTest, BestTimeBringsTheWorldRecord) {
+    bestTime();
+    ConfigManager::setLastTimeSync(engine::runtime().epochSeconds() - 3600);
+    show();
+    ASSERT_TRUE(drain());
+    EXPECT_TRUE(view->saw("lastSync 3600"));
+    EXPECT_TRUE(view->saw("achievements bestTime worldRecord countCompelete countBegan"));
+    ASSERT_FALSE(view->achievements.empty());
+    EXPECT_EQ(view->achievements[0].time, 42);
+    EXPECT_TRUE(view->saw("record 10000"));
+}
+
+TEST_F(ProfilePresenterTest, SyncTapWithIdAndHashSyncsAndTakesTheIndicatorDown) {
+    show();
+    ASSERT_TRUE(drain());
+    view->calls.clear();
+    P::onTapSync(ended());
+    EXPECT_TRUE(engine::native::activityIndicatorVisible());
+    EXPECT_TRUE(view->saw("syncMessage Обновление..."));
+    ASSERT_TRUE(drain());
+    engine::runtime().advance(200);
+    ASSERT_TRUE(drain());
+    EXPECT_FALSE(engine::native::activityIndicatorVisible());
+    EXPECT_TRUE(view->saw("lastSync 0"));
+    EXPECT_GE(ConfigManager::getLastTimeSync(), 0);
+    // The 100 ms refresh ran: the action bar was rebuilt after the sync.
+    EXPECT_TRUE(view->saw("actionBar"));
+}
+
+TEST_F(ProfilePresenterTest, SyncRunsOnAfterTheScreenHidButReachesNoView) {
+    show();
+    ASSERT_TRUE(drain());
+    P::onTapSync(ended());
+    P::onHide(phase("will"));
+    view->calls.clear();
+    ASSERT_TRUE(drain());
+    engine::runtime().advance(200);
+    EXPECT_FALSE(engine::native::activityIndicatorVisible());
+    EXPECT_GE(ConfigManager::getLastTimeSync(), 0);
+    EXPECT_TRUE(view->calls.empty()) << view->calls.front();
+}
+
+TEST_F(ProfilePresenterTest, IdWithoutHashGetsTheAlertAndNoIndicator) {
+    user().erase("hash");
+    show();
+    ASSERT_TRUE(drain());
+    P::onTapSync(ended());
+    EXPECT_FALSE(engine::native::activityIndicatorVisible());
+    EXPECT_EQ(engine::native::activityIndicatorShowCount(), 0);
+    EXPECT_TRUE(view->saw("syncError"));
+}
+
+TEST_F(ProfilePresenterTest, LateWorldRecordNeverReachesAHiddenScreen) {
+    bestTime();
+    show();
+    P::onHide(phase("will"));
+    ASSERT_TRUE(drain());
+    for (const auto& c : view->calls) EXPECT_NE(c.rfind("record", 0), 0u) << c;
+}
+
+TEST_F(ProfilePresenterTest, DeleteButtonOpensTheDeletionOverlay) {
+    show();
+    P::onTapDelete(ended());
+    EXPECT_TRUE(view->saw("overlay Overlay.deleteAccount"));
+}
+
+TEST(ProfileCovers, OnlyOneSafeFileNameComponent) {
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {{"12.jpg", true}, {"обложка 1.png", true}, {"", false},         {".", false},
+                 {"..", false},    {"../x.jpg", false},     {"a/b.jpg", false}, {"a\\b", false},
+                 {"x\n.jpg", false}};
+    for (const auto& c : cases) EXPECT_EQ(P::safeCoverName(c.name).has_value(), c.ok) << c.name;
+    const std::string saved = Const::SERVER_PATH;
+    Const::SERVER_PATH = "http://h/";
+    EXPECT_EQ(P::coverAddress("a b?.jpg"), "http://h/covers/a%20b%3F.jpg");
+    Const::SERVER_PATH = saved;
+}

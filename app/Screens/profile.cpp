@@ -293,6 +293,13 @@ public:
         }
     }
 
+    // Long texts ("1 д. 1 ч. 1 мин. назад") shrink to stay inside the screen.
+    void setLastSyncText(const std::string& t) {
+        lastSync_->setFontSize(20);
+        lastSync_->setText(t);
+        func::resizeText(*lastSync_, 0.9 * display::screen().safeActualContentWidth(), ActionBar::getDefaultHeight());
+    }
+
     double separator(double y, double w) {
         auto line = display::newImage(nullptr, "Images/Profile/separate_line.png");
         func::fitImage(*line, 0.9 * w, 40, true);
@@ -334,11 +341,11 @@ void SceneView::setLastTimeSync(int64_t seconds) {
     if (!s) return;
     auto t = View::Profile::Texts::lastSync(seconds);
     s->lastSync_->isVisible = t.has_value();
-    if (t) s->lastSync_->setText(*t);
+    if (t) s->setLastSyncText(*t);
 }
 
 void SceneView::setSyncMessage(const std::string& t) {
-    if (auto s = scene_.lock()) s->lastSync_->setText(t);
+    if (auto s = scene_.lock()) s->setLastSyncText(t);
 }
 
 void SceneView::showAchievements(const std::vector<View::Profile::AchievementEntry>& list) {

@@ -6,6 +6,9 @@
 #include "Libs/GameService/GameServiceManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
+#include "PostSocial/Login.h"
+#include "PostSocial/UserExists.h"
+#include "PostSocial/UserLogin.h"
 #include "apiServer.h"
 #include "const.h"
 #include "engine/core/Runtime.h"
@@ -128,16 +131,61 @@ void startFullSync() {
     synchronizer::syncFull(onFullSyncEnd);
 }
 
-void signInWithGameService() {
+Value playerOf(const Value& reply) {
+    if (reply.get("players").isArray() && reply.get("players").size() > 0) return reply.get("players").asArray()[0];
+    return reply.get("data");
+}
+
+// The game service's player registers on the game server when nobody is
+// signed in; a social id (the Apple id) counts as the account's only once the
+// server has answered for it.
+void signInWithGameService(const std::string& type, const std::string& socialId) {
     uint64_t gen = state().generation;
-    GameServiceManager::loadCurrentPlayer([gen](const Value& reply) {
-        auto* v = liveView(gen);
-        if (!v) return;
+    GameServiceManager::loadCurrentPlayer([gen, type, socialId](const Value& reply) {
         if (reply.get("isError").asBool()) {
-            v->showMessageGpgsNeedForSync();
+            if (auto* v = liveView(gen)) v->showMessageGpgsNeedForSync();
             return;
         }
-        showSignInRows();
+        if (!hasId()) {
+            Value player = playerOf(reply);
+            Value id = player.has("id") ? player.get("id") : player.get("playerID");
+            Value name = player.has("name") ? player.get("name") : player.get("alias");
+            PostSocial::UserLogin::registrationService(Value::object({{"playerId", id}, {"playerName", name}}), type,
+                                                       socialId, [socialId] {
+                                                           if (!socialId.empty()) ConfigManager::setAppleId(socialId);
+                                                           startFullSync();
+                                                       });
+        }
+        if (liveView(gen)) showSignInRows();
+    });
+}
+
+void signInWithApple() {
+    uint64_t gen = state().generation;
+    PostSocial::Login::get("apple", [gen](const std::string& appleId, const std::string&) {
+        if (appleId.empty()) return;
+        isGameServiceSignedIn([gen, appleId](bool signedIn) {
+            if (!signedIn) {
+                signInWithGameService("gpgs", appleId);
+                return;
+            }
+            PostSocial::UserExists::isExists("apple", appleId, [gen, appleId](const Value& answer) {
+                if (!answer.get("isExists").asBool()) {
+                    if (liveView(gen)) showSignInRows();
+                    return;
+                }
+                GameServiceManager::loadCurrentPlayer([gen, appleId](const Value& reply) {
+                    if (reply.get("isError").asBool()) return;
+                    Value data = reply.get("data");
+                    PostSocial::UserLogin::registrationService(
+                        Value::object({{"playerId", data.get("playerID")}, {"playerName", data.get("alias")}}), "apple",
+                        appleId, [gen, appleId] {
+                            ConfigManager::setAppleId(appleId);
+                            if (liveView(gen)) showSignInRows();
+                        });
+                });
+            });
+        });
     });
 }
 
@@ -234,25 +282,27 @@ bool onTapSync(const engine::display::TouchEvent& event) {
         if (auto* v = liveView(state().generation)) v->showMessageSyncError();
         return true;
     }
-    signInWithGameService();
+    signInWithGameService("gpgs", "");
     return true;
 }
 
 void onTapLogin(const std::string& kind) {
     auto* v = liveView(state().generation);
     if (!v) return;
-    if (kind == "gpgs" || kind == "gc") signInWithGameService();
+    if (kind == "gpgs" || kind == "gc") signInWithGameService("gpgs", "");
     else if (kind == "email") v->showMessageErrorLoginEmail();
+    else if (kind == "apple") signInWithApple();
 }
 
 void onTapMessageErrorLoginEmail() {
     uint64_t gen = state().generation;
     GameServiceManager::isConnected([gen](const Value& reply) {
-        if (liveView(gen) && !reply.get("isConnected").asBool()) signInWithGameService();
+        if (liveView(gen) && !reply.get("isConnected").asBool()) signInWithGameService("gpgs", "");
     });
 }
 
 void onTapLogout(const std::string& kind) {
+    if (kind == "gpgs") GameServiceManager::logout();
     if (kind == "apple") ConfigManager::setAppleId("");
     State& s = state();
     if (s.logoutTimer) engine::runtime().cancelTimer(s.logoutTimer);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Libs/GameService/GameServiceManager.h"
 #include "Model/Profile/LoginButtons.h"
 #include "Presenter/ProfilePresenter.h"
 #include "app/Sync/SyncFixture.h"
@@ -167,4 +168,34 @@ TEST(ProfileCovers, OnlyOneSafeFileNameComponent) {
     Const::SERVER_PATH = "http://h/";
     EXPECT_EQ(P::coverAddress("a b?.jpg"), "http://h/covers/a%20b%3F.jpg");
     Const::SERVER_PATH = saved;
+}
+
+TEST_F(ProfilePresenterTest, NewPlayerSignsInWithTheGameServiceThenSyncs) {
+    user() = Value::object();
+    ConfigManager::setUser(user());
+    ConfigManager::setLastTimeSync(-1);
+    GameServiceManager::init();
+    engine::runtime().advance(500);
+    show();
+    ASSERT_TRUE(drain());
+    view->calls.clear();
+    P::onTapLogin("gpgs");
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(drain());
+        engine::runtime().advance(200);
+    }
+    EXPECT_TRUE(user().has("id"));
+    EXPECT_TRUE(view->saw("lastSync 0")) << (view->calls.empty() ? "" : view->calls.front());
+    EXPECT_FALSE(engine::native::activityIndicatorVisible());
+    EXPECT_EQ(ConfigManager::getAppleId(), "");
+}
+
+TEST_F(ProfilePresenterTest, AppleOnAndroidStoresNoIdAndEmailRowShowsTheAlert) {
+    show();
+    ASSERT_TRUE(drain());
+    P::onTapLogin("apple");
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(ConfigManager::getAppleId(), "");
+    P::onTapLogin("email");
+    EXPECT_TRUE(view->saw("emailAlert"));
 }

@@ -8,6 +8,7 @@
 #include "Screens/series.h"
 #include "Overlay/comments.h"
 #include "Overlay/deleteAccount.h"
+#include "Overlay/friendsList.h"
 #include "Overlay/deleteScanwords.h"
 #include "Overlay/promocode.h"
 #include "Overlay/promotionalCode.h"
@@ -52,6 +53,7 @@ void registerScenes() {
     View::Win::ProposeQuestion::registerScene();
     Overlay::deleteScanwords::registerScene();
     Overlay::deleteAccount::registerScene();
+    Overlay::friendsList::registerScene();
     Overlay::comments::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
     Overlay::askVK::registerScene();

@@ -50,7 +50,9 @@ public:
         lo.margin_top = barTop + ActionBar::getDefaultHeight();
         list_ = FriendsListManager::create(lo);
 
-        bar_ = ActionBar::create();
+        ActionBar::Options bo;
+        bo.color = engine::display::Color{0.2, 0.45, 0.85, 1};  // the invite buttons' blue
+        bar_ = ActionBar::create(bo);
         view->insert(bar_->getGroup());
         auto back = bar_->addButton(0, {"Images/back-default.png", "Images/back-over.png"}, false,
                                     [](const display::TouchEvent& ev) { return FriendsListPresenter::onBack(ev); });

@@ -36,7 +36,7 @@ std::string resourceBytes(const std::string& name) {
     return ss.str();
 }
 
-const char* kPicture = "Images/back-default.png";
+const char* kPicture = "Images/win-cup.png";
 
 class ListView : public FriendsListPresenter::IView {
 public:

@@ -158,6 +158,20 @@ TEST_F(FriendsListTest, AListReplyRestartsTheChainAndLateAnswersReachNoRemovedRo
     EXPECT_FALSE(view->list->updateAvatar(31, "31.png"));
 }
 
+TEST_F(FriendsListTest, HidingCancelsThePauseBeforeADownload) {
+    friends({{35, "Аня", "Петрова"}});
+    server.reply("GET", "/p/35.png", devserver::DevResponse{200, {}, resourceBytes(kPicture), "image/png"});
+    engine::sdk::vk().script.photos["35"] = server.baseUrl() + "/p/35.png";
+    open();
+    h.advance(250);  // the list and the address have answered; the pause runs
+    engine::scene::SceneEvent e;
+    e.phase = "will";
+    FriendsListPresenter::hide(e);
+    h.advance(1000);
+    EXPECT_EQ(downloads(), 0u);
+    EXPECT_TRUE(view->avatars.empty());
+}
+
 TEST_F(FriendsListTest, BusyIndicatorComesDownWhicheverComesFirst) {
     struct Case {
         bool replyBeforeDid;

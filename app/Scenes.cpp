@@ -8,6 +8,7 @@
 #include "Screens/series.h"
 #include "Overlay/comments.h"
 #include "Overlay/deleteAccount.h"
+#include "Overlay/friendsList.h"
 #include "Screens/profile.h"
 #include "Overlay/deleteScanwords.h"
 #include "Overlay/promocode.h"
@@ -54,6 +55,7 @@ void registerScenes() {
     Overlay::deleteScanwords::registerScene();
     Overlay::deleteAccount::registerScene();
     Screens::profile::registerScene();
+    Overlay::friendsList::registerScene();
     Overlay::comments::registerScene();
     Libs::TestLib::EmptyScene::registerScene();
     Overlay::askVK::registerScene();

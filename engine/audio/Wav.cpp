@@ -1,13 +1,21 @@
-// The WAV reader: RIFF chunks walked by hand, bounds checked against the file,
-// so a truncated or corrupt file gives an error instead of garbage or a crash.
+// The WAV reader. A short RIFF walk, bounds checked against the file, refuses what
+// we do not play and finds where a stream's samples start; SDL's WAV loader
+// decodes whole sounds and an SDL audio stream turns samples into 16-bit PCM.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
 
 #include "engine/audio/Audio.h"
 
 namespace engine::audio {
 namespace {
+
+// Whole sounds are held in memory; longer music is played as a stream.
+constexpr int64_t kMaxSoundFileBytes = int64_t(64) << 20;
 
 std::string& errorText() {
     static std::string e;
@@ -17,25 +25,49 @@ std::string& errorText() {
 uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-int16_t convertSample(const unsigned char* p, int bits, bool isFloat) {
-    if (isFloat) {
-        float f;
-        std::memcpy(&f, p, 4);
-        if (!(f == f)) f = 0;  // NaN
-        f = f > 1 ? 1 : (f < -1 ? -1 : f);
-        return static_cast<int16_t>(f * 32767.0f);
-    }
-    switch (bits) {
-        case 8: return static_cast<int16_t>((int(p[0]) - 128) << 8);
-        case 16: return static_cast<int16_t>(le16(p));
-        case 24: return static_cast<int16_t>(le16(p + 1));
-        default: return static_cast<int16_t>(le16(p + 2));
+// Samples as SDL names their format; 24-bit samples have no SDL format and
+// are widened to 32 bits first (SDL's own WAV loader does the same).
+SDL_AudioFormat sdlFormat(const Sound& s) {
+    if (s.isFloat) return AUDIO_F32LSB;
+    switch (s.bitsPerSample) {
+        case 8: return AUDIO_U8;
+        case 16: return AUDIO_S16LSB;
+        default: return AUDIO_S32LSB;
     }
 }
 
-void convert(const unsigned char* data, size_t bytes, const Sound& s, std::vector<int16_t>& out) {
-    const size_t step = static_cast<size_t>(s.bitsPerSample / 8);
-    for (size_t i = 0; i + step <= bytes; i += step) out.push_back(convertSample(data + i, s.bitsPerSample, s.isFloat));
+// Converts whole frames of the file's format to interleaved signed 16-bit
+// samples through an SDL audio stream at the same rate and channel count.
+bool toS16(const unsigned char* data, size_t bytes, SDL_AudioFormat format, int channels, int rate,
+           std::vector<int16_t>& out) {
+    if (bytes == 0) return true;
+    SDL_AudioStream* st = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                                             static_cast<Uint8>(channels), rate);
+    if (!st) return false;
+    bool ok = SDL_AudioStreamPut(st, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(st) == 0;
+    if (ok) {
+        const int avail = SDL_AudioStreamAvailable(st);
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(avail) / sizeof(int16_t));
+        const int got = avail > 0 ? SDL_AudioStreamGet(st, out.data() + at, avail) : 0;
+        ok = got >= 0;
+        out.resize(at + static_cast<size_t>(std::max(got, 0)) / sizeof(int16_t));
+    }
+    SDL_FreeAudioStream(st);
+    return ok;
+}
+
+// Raw frames as read from a stream's file, cut to whole frames.
+bool convert(const unsigned char* data, size_t bytes, const Sound& s, std::vector<int16_t>& out) {
+    const size_t frame = static_cast<size_t>(s.channels * (s.bitsPerSample / 8));
+    bytes -= bytes % frame;
+    if (s.bitsPerSample != 24) return toS16(data, bytes, sdlFormat(s), s.channels, s.sampleRate, out);
+    std::vector<unsigned char> wide(bytes / 3 * 4);
+    for (size_t i = 0, j = 0; i + 3 <= bytes; i += 3, j += 4) {
+        wide[j] = 0;
+        std::memcpy(&wide[j + 1], data + i, 3);
+    }
+    return toS16(wide.data(), wide.size(), AUDIO_S32LSB, s.channels, s.sampleRate, out);
 }
 
 // Reads the header; on success s holds the format, frames and data offset.
@@ -92,6 +124,43 @@ bool readHeader(std::ifstream& in, const std::string& path, Sound& s) {
     return false;
 }
 
+// A whole sound is decoded by SDL's WAV loader from the file's bytes in memory;
+// the header walk above has already refused formats and layouts we do not play.
+bool decodeWhole(std::ifstream& in, const std::string& path, Sound& s) {
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const int64_t fileSize = in.tellg();
+    if (fileSize > kMaxSoundFileBytes) {
+        errorText() = path + ": sound file too large (more than " + std::to_string(kMaxSoundFileBytes >> 20) +
+                      " MiB; play it as a stream)";
+        return false;
+    }
+    std::vector<unsigned char> file(static_cast<size_t>(fileSize));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()))) {
+        errorText() = path + ": truncated";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+        errorText() = path + ": broken WAV file (" + SDL_GetError() + ")";
+        return false;
+    }
+    s.pcm.reserve(static_cast<size_t>(s.frames) * static_cast<size_t>(s.channels));
+    const bool ok = spec.channels == s.channels &&
+                    toS16(buf, len, spec.format, spec.channels, spec.freq, s.pcm);
+    SDL_FreeWAV(buf);
+    if (!ok) {
+        errorText() = path + ": broken WAV file (" + SDL_GetError() + ")";
+        return false;
+    }
+    s.frames = static_cast<int64_t>(s.pcm.size()) / s.channels;
+    return true;
+}
+
 SoundHandle load(const std::string& path, bool stream) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -102,17 +171,7 @@ SoundHandle load(const std::string& path, bool stream) {
     s->path = path;
     s->isStream = stream;
     if (!readHeader(in, path, *s)) return nullptr;
-    if (!stream) {
-        const size_t bytes = static_cast<size_t>(s->frames) * s->channels * (s->bitsPerSample / 8);
-        std::vector<unsigned char> raw(bytes);
-        in.seekg(s->dataOffset);
-        if (bytes && !in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(bytes))) {
-            errorText() = path + ": truncated";
-            return nullptr;
-        }
-        s->pcm.reserve(static_cast<size_t>(s->frames) * s->channels);
-        convert(raw.data(), raw.size(), *s, s->pcm);
-    }
+    if (!stream && !decodeWhole(in, path, *s)) return nullptr;
     return s;
 }
 

@@ -237,3 +237,56 @@ TEST_F(AudioTest, DeviceRunMixesWithoutFailing) {
     au::closeDevice();
     EXPECT_FALSE(au::deviceOpen());
 }
+
+// 24-bit and float samples come out as the same 16-bit values from memory and
+// from a stream; a whole sound too large for memory is refused with a reason.
+TEST_F(AudioTest, WideFormatsDecodeAlikeAndOversizedSoundsAreRefused) {
+    auto header = [](int format, int bits, const std::string& data) {
+        std::string fmt;
+        put16(fmt, static_cast<uint16_t>(format));
+        put16(fmt, 1);
+        put32(fmt, 8000);
+        put32(fmt, static_cast<uint32_t>(8000 * bits / 8));
+        put16(fmt, static_cast<uint16_t>(bits / 8));
+        put16(fmt, static_cast<uint16_t>(bits));
+        std::string out = "RIFF";
+        put32(out, static_cast<uint32_t>(4 + 8 + fmt.size() + 8 + data.size()));
+        out += "WAVE";
+        out += "fmt ";
+        put32(out, static_cast<uint32_t>(fmt.size()));
+        out += fmt + "data";
+        put32(out, static_cast<uint32_t>(data.size()));
+        return out + data;
+    };
+    std::string pcm24, flt;
+    for (int v : {0, 0x4000, -0x4000}) {
+        const uint32_t w = static_cast<uint32_t>(v) << 8;
+        pcm24.append({char(w & 0xFF), char((w >> 8) & 0xFF), char((w >> 16) & 0xFF)});
+        float f = static_cast<float>(v) / 32768.0f;
+        char b[4];
+        std::memcpy(b, &f, 4);
+        flt.append(b, 4);
+    }
+    for (auto& [name, bytes] : {std::pair<std::string, std::string>{"p24.wav", header(1, 24, pcm24)},
+                                {"f32.wav", header(3, 32, flt)}}) {
+        std::string p = write(name, bytes);
+        auto whole = au::loadSound(p);
+        auto stream = au::loadStream(p);
+        ASSERT_TRUE(whole && stream) << name << ": " << au::lastError();
+        ASSERT_EQ(whole->frames, 3) << name;
+        const auto got = whole->read(0, 3);
+        EXPECT_EQ(got, stream->read(0, 3)) << name;
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[0], 0);
+        EXPECT_NEAR(got[1], 0x4000, 2) << name;
+        EXPECT_NEAR(got[2], -0x4000, 2) << name;
+    }
+    // A sparse file: the header says 65 MiB of samples and the file holds them.
+    std::string big = write("big.wav", wav(8000, 1, 16, 0, int64_t(65) << 20));
+    fs::resize_file(big, fs::file_size(big) + (uint64_t(65) << 20));
+    EXPECT_EQ(au::loadSound(big), nullptr);
+    EXPECT_NE(au::lastError().find("too large"), std::string::npos) << au::lastError();
+    auto music = au::loadStream(big);
+    ASSERT_NE(music, nullptr) << au::lastError();
+    EXPECT_EQ(music->frames, (int64_t(65) << 20) / 2);
+}

@@ -248,6 +248,32 @@ void loadAchievements() {
     v->showAchievements(list);
 }
 
+// The player's picture, kept as "avatar.jpg" in the caches once fetched.
+static void loadGameServiceAvatar(uint64_t gen, bool signedIn) {
+    if (!hasId()) return;
+    const std::string name(Const::GPGS_AVATAR_NAME);
+    if (engine::system::exists(engine::system::pathForFile(name, BaseDir::Caches))) {
+        if (signedIn)
+            if (auto* v = liveView(gen)) v->setAvatarGpgs(name, BaseDir::Caches);
+        return;
+    }
+    GameServiceManager::loadCurrentPlayer([gen, name](const Value& reply) {
+        if (reply.get("isError").asBool() || !liveView(gen)) return;
+        Value player = reply.get("players").isArray() && reply.get("players").size() > 0
+                           ? reply.get("players").asArray()[0]
+                           : reply.get("data");
+        if (!player.has("largeImageUri")) return;
+        GameServiceManager::PhotoParams pp;
+        pp.uri = player.get("largeImageUri").asText();
+        pp.filename = name;
+        pp.baseDir = "Caches";
+        pp.listener = [gen, name](const Value&) {
+            if (auto* v = liveView(gen)) v->setAvatarGpgs(name, BaseDir::Caches);
+        };
+        GameServiceManager::loadPlayerPhoto(pp);
+    });
+}
+
 void showSignInRows() {
     uint64_t gen = state().generation;
     if (!liveView(gen)) return;
@@ -264,8 +290,7 @@ void showSignInRows() {
             rows.push_back(r);
         }
         v->showButtonsAuthorization(rows);
-        if (gpgs && engine::system::exists(engine::system::pathForFile(std::string(Const::GPGS_AVATAR_NAME), BaseDir::Caches)))
-            v->setAvatarGpgs(std::string(Const::GPGS_AVATAR_NAME), BaseDir::Caches);
+        loadGameServiceAvatar(gen, gpgs);
     });
 }
 

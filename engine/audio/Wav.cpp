@@ -142,16 +142,16 @@ bool decodeWhole(std::ifstream& in, const std::string& path, Sound& s) {
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec loaded{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &loaded, &buf, &len)) {
         errorText() = path + ": broken WAV file (" + SDL_GetError() + ")";
         return false;
     }
     s.pcm.reserve(static_cast<size_t>(s.frames) * static_cast<size_t>(s.channels));
-    const bool ok = spec.channels == s.channels &&
-                    toS16(buf, len, spec.format, spec.channels, spec.freq, s.pcm);
+    const bool ok = loaded.channels == s.channels &&
+                    toS16(buf, len, loaded.format, loaded.channels, loaded.freq, s.pcm);
     SDL_FreeWAV(buf);
     if (!ok) {
         errorText() = path + ": broken WAV file (" + SDL_GetError() + ")";

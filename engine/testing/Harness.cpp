@@ -75,6 +75,11 @@ void Harness::advance(double ms) { runtime().advance(ms); }
 
 bool Harness::runUntil(const std::function<bool()>& pred, double limitMs) { return runtime().runUntil(pred, limitMs); }
 
+bool Harness::waitFor(const std::function<bool()>& pred, double limitMs) {
+    runtime().runFor(limitMs, pred);
+    return pred();
+}
+
 double Harness::now() const { return runtime().getTimer(); }
 
 std::vector<Ptr> Harness::findAll(const std::function<bool(const DisplayObject&)>& pred, bool visibleOnly) const {

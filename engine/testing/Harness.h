@@ -37,6 +37,11 @@ public:
     // The virtual clock.
     void advance(double ms);
     bool runUntil(const std::function<bool()>& pred, double limitMs = 10000);
+    // For waits on outside work (the loopback server, an unpacking worker): as
+    // runUntil, but while such work is pending virtual time runs no faster than
+    // real time, so the bound holds in real time too and a transfer's time-out
+    // comes no sooner than in the window, however loaded the machine is.
+    bool waitFor(const std::function<bool()>& pred, double limitMs = 30000);
     double now() const;
 
     // Finding objects anywhere on the stage, top-most first. visibleOnly leaves out

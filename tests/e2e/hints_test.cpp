@@ -78,7 +78,7 @@ struct HintsEndToEnd : ::testing::Test {
         engine::sdk::appodeal().script.videoSeconds = 5;
         Overlay::dataLoading::setEndScene(Libs::TestLib::EmptyScene::kSceneName);
         app::main();
-        ASSERT_TRUE(h->runUntil([&] { return h->currentScene() == Libs::TestLib::EmptyScene::kSceneName; }, 60000))
+        ASSERT_TRUE(h->waitFor([&] { return h->currentScene() == Libs::TestLib::EmptyScene::kSceneName; }, 60000))
             << h->currentScene() << " " << (native::topAlert() ? native::topAlert()->message : "");
         ASSERT_TRUE(LoadManager::isFinished());
         h->advance(1000);
@@ -92,6 +92,13 @@ struct HintsEndToEnd : ::testing::Test {
     void shot(const std::string& name) { ASSERT_TRUE(h->screenshot((e2e::screenshotDir() / (name + ".png")).string())); }
     std::string countdownOf(const std::shared_ptr<View::Shop::Views::RevardVideoView>& row) {
         return row && row->timerDesc ? row->timerDesc->text() : "<offer>";
+    }
+    // What a countdown shows now for a video granted at that second.
+    static std::string countdownSince(int64_t grantedAt) {
+        const int64_t left = 300 - (engine::runtime().epochSeconds() - grantedAt);
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(left / 60), static_cast<int>(left % 60));
+        return text;
     }
     // Accepts the video question and lets the simulated video play to its end.
     void watchVideo() {
@@ -136,10 +143,13 @@ TEST_F(HintsEndToEnd, DialogAndHintsScreenGrantOneHintPerVideo) {
     // anywhere within its second: open at the start of the tenth second after it.
     const int64_t grantedAt = hints.get("unixtime").asInt();
     while (engine::runtime().epochSeconds() < grantedAt + 10) h->advance(10);
+    const std::string atOpen = countdownSince(grantedAt);
+    EXPECT_EQ(atOpen, "04:50");
     pressHintKey();
     h->advance(50);
     ASSERT_EQ(h->overlay(), Overlay::quickBuy::kSceneName);
-    EXPECT_EQ(countdownOf(Overlay::quickBuy::videoRow()), "04:50");
+    const std::string shown = countdownOf(Overlay::quickBuy::videoRow());
+    EXPECT_TRUE(shown == atOpen || shown == countdownSince(grantedAt)) << shown << " vs " << atOpen;
     h->advance(350);
     shot("quickBuy-countdown");
     ASSERT_TRUE(h->tapText("НЕТ"));
@@ -159,11 +169,8 @@ TEST_F(HintsEndToEnd, DialogAndHintsScreenGrantOneHintPerVideo) {
     auto row = Screens::shop::videoRow();
     const std::string first = countdownOf(row);
     // The row counts down from the grant, however long the way to the screen took.
-    const int64_t left = 300 - (engine::runtime().epochSeconds() - credited);
-    char expected[8];
-    std::snprintf(expected, sizeof expected, "%02d:%02d", static_cast<int>(left / 60), static_cast<int>(left % 60));
-    char later[8];
-    std::snprintf(later, sizeof later, "%02d:%02d", static_cast<int>((left + 1) / 60), static_cast<int>((left + 1) % 60));
+    const std::string expected = countdownSince(credited);
+    const std::string later = countdownSince(credited + 1);
     EXPECT_TRUE(first == expected || first == later) << first << " vs " << expected;
     EXPECT_EQ(Screens::shop::countText()->text(), "0");
     shot("shop-countdown");

@@ -27,9 +27,11 @@ namespace {
 
 class CommentsTest : public ::testing::Test {
 protected:
-    engine::testing::Harness h;
+    // The harness goes first, closing the app's connections: the server then
+    // stops without waiting out their keep-alive.
     devserver::DevServer server;
     std::shared_ptr<devserver::GameServerStore> store = std::make_shared<devserver::GameServerStore>();
+    engine::testing::Harness h;
 
     void SetUp() override {
         engine::runtime().setExitOnUnhandled(false);
@@ -54,14 +56,19 @@ protected:
         h.advance(20);
     }
     void settle() {
-        h.runUntil([] { return engine::net::pendingCount() == 0; }, 15000);
+        EXPECT_TRUE(h.waitFor([] { return engine::net::pendingCount() == 0; }));
         h.advance(400);
     }
-    void scripted(const std::string& body, bool refuse = false) {
+    // The reply is held until the request has reached the server.
+    void scripted(const std::string& body, bool hold = false) {
         devserver::DevResponse r;
         r.body = body;
-        if (refuse) r.status = 500;
+        r.hang = hold;
         server.reply("POST", "/game/get/comment/index-v2.php", r);
+    }
+    void releaseHeldReply() {
+        ASSERT_TRUE(h.waitFor([&] { return server.hanging() == 1; }));
+        server.release();
     }
     std::string alert() const {
         const auto* a = native::topAlert();
@@ -87,7 +94,7 @@ protected:
 TEST_F(CommentsTest, EveryKindOfReply) {
     struct Case {
         const char* what;
-        std::string body;  // "" with a refused status: a reply that is not JSON
+        std::string body;
         bool shows;
         std::string alert;
     };
@@ -103,9 +110,10 @@ TEST_F(CommentsTest, EveryKindOfReply) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scripted(c.body);
+        scripted(c.body, true);
         open(Value::object({{"idScanword", 7}}));
         EXPECT_TRUE(native::activityIndicatorVisible());
+        releaseHeldReply();
         settle();
         EXPECT_FALSE(native::activityIndicatorVisible());
         EXPECT_EQ(h.overlay(), c.shows ? Overlay::comments::kSceneName : "");
@@ -122,6 +130,7 @@ TEST_F(CommentsTest, EveryKindOfReply) {
     }
     // The request named the puzzle; without idScanword it names 0.
     open(Value::object());
+    releaseHeldReply();
     settle();
     std::vector<std::string> ids;
     for (const auto& r : server.requests())

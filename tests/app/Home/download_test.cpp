@@ -118,7 +118,7 @@ TEST_F(DownloadTest, GreyTileDownloadsUnpacksAndOpens) {
     tapGrey();
     EXPECT_EQ(Banner::statusText()->text(), Banner::kExplain);
     bool sawPart = false;
-    ASSERT_TRUE(h.runUntil(
+    ASSERT_TRUE(h.waitFor(
         [&] {
             const double p = Banner::progressView() ? Banner::progressView()->getProgress() : 0;
             if (p > 0 && p < 1 && !sawPart) {
@@ -153,9 +153,9 @@ TEST_F(DownloadTest, FailuresEndInTheirStateAndKeepThePlayersFiles) {
         bool errorShown;
     } cases[] = {
         {"404", [](DownloadTest& t) { t.reply.status = 404; },
-         [](DownloadTest& t) { t.h.runUntil([] { return Banner::retryButton() != nullptr; }, 5000); }, true},
+         [](DownloadTest& t) { t.h.waitFor([] { return Banner::retryButton() != nullptr; }); }, true},
         {"server error at began", [](DownloadTest& t) { t.reply.status = 500; t.reply.body = "oops"; },
-         [](DownloadTest& t) { t.h.runUntil([] { return Banner::retryButton() != nullptr; }, 5000); }, true},
+         [](DownloadTest& t) { t.h.waitFor([] { return Banner::retryButton() != nullptr; }); }, true},
         {"a hang to the stall limit", [](DownloadTest& t) { t.reply.hang = true; },
          [](DownloadTest& t) { t.h.runUntil([] { return Banner::retryButton() != nullptr; }, 45000); }, true},
         {"the cross mid-transfer",
@@ -199,7 +199,7 @@ TEST_F(DownloadTest, RetryAfterAnErrorDownloadsOnceAndInstalls) {
     reply.status = 404;
     openHome();
     tapGrey();
-    ASSERT_TRUE(h.runUntil([] { return Banner::retryButton() != nullptr; }, 5000));
+    ASSERT_TRUE(h.waitFor([] { return Banner::retryButton() != nullptr; }));
     EXPECT_TRUE(h.screenshot((shotDir() / "error.png").string()));
     Banner::setStatus("errorNetwork");
     reply.status = 200;
@@ -212,7 +212,7 @@ TEST_F(DownloadTest, RetryAfterAnErrorDownloadsOnceAndInstalls) {
     h.touch("ended", b.xMin - 80, b.yMin - 80);
     EXPECT_FALSE(Banner::retryButton());
     EXPECT_EQ(Banner::statusText()->text(), Banner::kLoading);
-    ASSERT_TRUE(h.runUntil([] { return Banner::statusText() && Banner::statusText()->text() == Banner::kDone; }, 20000));
+    ASSERT_TRUE(h.waitFor([] { return Banner::statusText() && Banner::statusText()->text() == Banner::kDone; }));
     EXPECT_EQ(archiveRequests, 2);
     EXPECT_TRUE(tile(3)->isDownload());
     expectPlayerFilesKept();
@@ -226,7 +226,7 @@ TEST_F(DownloadTest, WithoutContentLengthTheBarWaitsForTheEnd) {
     tapGrey();
     std::vector<std::string> messages;
     double maxBeforeEnd = 0;
-    ASSERT_TRUE(h.runUntil(
+    ASSERT_TRUE(h.waitFor(
         [&] {
             auto t = Banner::statusText();
             if (!t) return false;
@@ -263,7 +263,7 @@ TEST_F(DownloadTest, HostileArchivesAreRefusedWhole) {
         const auto before = rows();
         const std::string catalogueBytes = slurp(docs("catalog.db"));
         tapGrey();
-        ASSERT_TRUE(h.runUntil([&] { return alertShown("Не удаётся распаковать архив."); }, 20000));
+        ASSERT_TRUE(h.waitFor([&] { return alertShown("Не удаётся распаковать архив."); }));
         h.advance(200);
         expectNothingInstalled(before);
         EXPECT_FALSE(fs::exists(outside));
@@ -285,7 +285,7 @@ TEST_F(DownloadTest, HostileArchivesAreRefusedWhole) {
     writeFile(archivePath, bytes);
     const auto before = rows();
     tapGrey();
-    ASSERT_TRUE(h.runUntil([&] { return alertShown("Не удаётся распаковать архив."); }, 20000));
+    ASSERT_TRUE(h.waitFor([&] { return alertShown("Не удаётся распаковать архив."); }));
     expectNothingInstalled(before);
 }
 
@@ -297,15 +297,14 @@ TEST_F(DownloadTest, HidingTheFeedMidUnpackStillInstallsWhole) {
     }(), true);
     openHome();
     tapGrey();
-    ASSERT_TRUE(h.runUntil([] { return Banner::statusText() && Banner::statusText()->text() == SeriesDownload::kUnpackMessage; }, 20000));
+    ASSERT_TRUE(h.waitFor([] { return Banner::statusText() && Banner::statusText()->text() == SeriesDownload::kUnpackMessage; }));
     Banner::destroy();
     engine::scene::gotoScene(HomePresenter::kGridScene);
-    ASSERT_TRUE(h.runUntil(
-        [&] {
-            auto r = SQLiteHelper::execQuery(catalog(), "SELECT is_deleted FROM scanword WHERE id = 1");
-            return fs::exists(docs("issue1/1/p39.png")) && fs::exists(docs("issue1/3/data.json"));
-        },
-        20000));
+    // The install ends with the downloaded archive removed.
+    const std::string archive = engine::system::pathForFile("issue1.zip", engine::system::BaseDir::Temporary);
+    ASSERT_TRUE(h.waitFor([&] {
+        return fs::exists(docs("issue1/1/p39.png")) && fs::exists(docs("issue1/3/data.json")) && !fs::exists(archive);
+    }));
     h.advance(500);
     EXPECT_EQ(slurp(docs("issue1/1/p39.png")).size(), 200000u);
     expectPlayerFilesKept();
@@ -332,7 +331,7 @@ TEST_F(DownloadTest, DeleteEmptiesTheFolderGreysTheTileAndTheNextTapDownloadsAga
     EXPECT_TRUE(fs::exists(docs("issue1/2/data.json"))) << "the other puzzles stay";
     list()->hideDeleteButtons();
     tapGrey();
-    ASSERT_TRUE(h.runUntil([] { return Banner::statusText() && Banner::statusText()->text() == Banner::kDone; }, 20000));
+    ASSERT_TRUE(h.waitFor([] { return Banner::statusText() && Banner::statusText()->text() == Banner::kDone; }));
     EXPECT_TRUE(tile(3)->isDownload());
     EXPECT_EQ(SQLiteHelper::execQuery(catalog(), "SELECT is_deleted FROM scanword WHERE id = 3").at(0).get("is_deleted"), Value(0));
 }

@@ -10,7 +10,6 @@
 
 #include "Model/Scanword/GridCreator.h"
 #include "Model/Scanword/ParserDataJson.h"
-#include "Model/Scanword/SaveManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Overlay/dataLoading.h"
 #include "Presenter/ScanwordPresenter.h"
@@ -80,11 +79,6 @@ Opened& opened() {
             r.error = "the start did not end";
             return r;
         }
-        app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<engine::Value> {
-            engine::Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-            if (row.isObject() && !row.asObject().empty()) return row;
-            return std::nullopt;
-        };
         const std::string folder = largestPuzzle();
         const engine::Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
         if (folder.empty() || !row.isObject()) {

@@ -457,21 +457,8 @@ bool folderIsConfined() {
     return engine::system::confineFolder(engine::system::baseDirPath(s.baseDir), s.pathToScanword).has_value();
 }
 
-// The saved-progress loader finds a folder's catalogue row through a hook the
-// app wires at start-up; until something has, the puzzle storage answers.
-void ensureRowLookup() {
-    auto& hook = app::model::SaveManager::rowByPath();
-    if (hook) return;
-    hook = [](const std::string& folder) -> std::optional<Value> {
-        Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-        if (row.isObject() && !row.asObject().empty()) return row;
-        return std::nullopt;
-    };
-}
-
 void createScanword() {
     auto& s = state();
-    ensureRowLookup();
     const std::string type(Const::SCANWORD_TYPE);
     s.isLoadFailed = true;  // until the saved progress is applied
 

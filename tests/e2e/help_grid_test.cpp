@@ -4,7 +4,6 @@
 
 #include "E2e.h"
 #include "Libs/FeedbackDialog.h"
-#include "Model/Scanword/SaveManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Overlay/askVK.h"
 #include "Overlay/dataLoading.h"
@@ -33,11 +32,6 @@ TEST(HelpOnTheGrid, AskVkAndAskingFriends) {
     app::main();
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
     h.advance(1500);
-    app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
-        Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-        if (row.isObject() && !row.asObject().empty()) return row;
-        return std::nullopt;
-    };
     const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
     ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
     const std::string folder = "1001/5001/";
@@ -83,6 +77,5 @@ TEST(HelpOnTheGrid, AskVkAndAskingFriends) {
               0u)
         << r.message;
     EXPECT_EQ(errors.joined(), "");
-    app::model::SaveManager::rowByPath() = {};
     content.stop();
 }

@@ -5,7 +5,6 @@
 
 #include "E2e.h"
 #include "Presenter/WordSuggestionPresenter.h"
-#include "Model/Scanword/SaveManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Overlay/dataLoading.h"
@@ -69,11 +68,6 @@ void solveInList(const std::string& folder, bool physical) {
     app::main();
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
     h.advance(1500);
-    app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
-        Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-        if (row.isObject() && !row.asObject().empty()) return row;
-        return std::nullopt;
-    };
 
     const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
     const fs::path archive = e2e::contentDir() / "scanword/4/issue_1001.zip";
@@ -181,11 +175,6 @@ TEST(ListTyping, ReliabilityWithTheRealPresenter) {
     app::main();
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
     h.advance(1500);
-    app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
-        Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-        if (row.isObject() && !row.asObject().empty()) return row;
-        return std::nullopt;
-    };
     const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
     ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
     const std::string folder = "1001/5001/";
@@ -306,11 +295,6 @@ void solveOnGrid(const std::string& folder, bool physical) {
     app::main();
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
     h.advance(1500);
-    app::model::SaveManager::rowByPath() = [](const std::string& f) -> std::optional<Value> {
-        Value row = ScanwordStorage::getScanwordDataByScanwordPath(f);
-        if (row.isObject() && !row.asObject().empty()) return row;
-        return std::nullopt;
-    };
     const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
     ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);

@@ -7,7 +7,6 @@
 
 #include "E2e.h"
 #include "Libs/AudioManager.h"
-#include "Model/Scanword/SaveManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Overlay/dataLoading.h"
@@ -90,13 +89,6 @@ TEST(PlayToTheEnd, ADemoPuzzleFromTheFeedToTheWinAndBack) {
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
     h.advance(1500);
     ASSERT_EQ(backEvent::stack().size(), 1u);
-
-    // The model hooks the app sets once they exist.
-    app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
-        Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-        if (row.isObject() && !row.asObject().empty()) return row;
-        return std::nullopt;
-    };
 
     // A demo issue unpacked into documents; its first puzzle opened from the feed.
     const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
@@ -231,7 +223,6 @@ TEST(PlayToTheEnd, ADemoPuzzleFromTheFeedToTheWinAndBack) {
     EXPECT_FALSE(P::getState().get("timers").get("appListener").asBool());
     EXPECT_TRUE(engine::native::pendingAlerts().empty());
     EXPECT_EQ(errors.joined(), "");
-    app::model::SaveManager::rowByPath() = {};
     content.stop();
     // The real grid scene again for whatever runs next in this process (the
     // list scene is not built yet: its stand-in stays one).

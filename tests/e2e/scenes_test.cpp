@@ -21,8 +21,6 @@
 #include "View/Win/WinMarkAndComment.h"
 #include "View/Win/WinQuestion.h"
 #include "Screens/splash.h"
-#include "Model/Scanword/SaveManager.h"
-#include "Model/Scanword/ScanwordStorage.h"
 #include "View/Scanword/SceneGrid.h"
 #include "View/Win/HintsGranted.h"
 #include "engine/data/Zip.h"
@@ -84,11 +82,6 @@ SceneCase caseFor(const std::string& name) {
         c.before = [] {
             const auto docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
             engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs);
-            app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
-                Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-                if (row.isObject() && !row.asObject().empty()) return row;
-                return std::nullopt;
-            };
         };
     }
     if (name == View::Win::HintsGranted::kSceneName) {

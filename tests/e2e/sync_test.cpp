@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "E2e.h"
-#include "Model/Scanword/SaveManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Overlay/dataLoading.h"
@@ -83,11 +82,6 @@ TEST(WholeSync, TwoWordsOnADemoPuzzleReachTheServer) {
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
     h.advance(1500);
     ASSERT_EQ(user().get("id").asInt(), 7);
-    app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
-        Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-        if (row.isObject() && !row.asObject().empty()) return row;
-        return std::nullopt;
-    };
 
     // A demo issue in documents; its first puzzle opened as the feed opens it.
     const fs::path archive = e2e::contentDir() / "scanword/4/issue_1001.zip";
@@ -139,6 +133,5 @@ TEST(WholeSync, TwoWordsOnADemoPuzzleReachTheServer) {
     auto after = SQLiteHelper::execQuery(catalog(), "SELECT is_sync FROM scanword WHERE id = ?", {id});
     EXPECT_TRUE(after[0].get("is_sync").isNull()) << "the server's ok put the row in step";
     EXPECT_EQ(errors.joined(), "");
-    app::model::SaveManager::rowByPath() = {};
     server.stop();
 }

@@ -47,13 +47,14 @@ engine::Value SavedLetter::toValue() const {
     return v;
 }
 
+std::optional<engine::Value> SaveManager::storageRowByPath(const std::string& folder) {
+    engine::Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
+    if (row.isNull()) return std::nullopt;
+    return row;
+}
+
 std::function<std::optional<engine::Value>(const std::string&)>& SaveManager::rowByPath() {
-    static std::function<std::optional<engine::Value>(const std::string&)> hook =
-        [](const std::string& folder) -> std::optional<engine::Value> {
-        engine::Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-        if (row.isNull()) return std::nullopt;
-        return row;
-    };
+    static std::function<std::optional<engine::Value>(const std::string&)> hook = storageRowByPath;
     return hook;
 }
 

@@ -48,9 +48,11 @@ public:
     static std::optional<std::string> getSaveContentV1(const std::string& folder);
     static std::optional<std::string> getSaveContentV2(const std::string& folder);
 
-    // The puzzle's catalogue row by its folder: the puzzle storage's row by path
-    // unless a test puts another source here; nothing set means no row.
+    // The puzzle's catalogue row by its folder: storageRowByPath unless a test
+    // puts another source here (and puts this one back); nothing set means no row.
     static std::function<std::optional<engine::Value>(const std::string& folder)>& rowByPath();
+    // The puzzle storage's row by path; nothing when the catalogue has none.
+    static std::optional<engine::Value> storageRowByPath(const std::string& folder);
     // Lines about saved data that had to be skipped: the run journal's system
     // events unless replaced.
     static std::function<void(const std::string& line)>& onJournal();

@@ -17,7 +17,6 @@
 #include "Libs/GameService/GameServiceManager.h"
 #include "Model/Loader/Adapters/AudioManager.h"
 #include "Model/Scanword/GridCreator.h"
-#include "Model/Scanword/SaveManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Presenter/ScanwordPresenter.h"
@@ -190,11 +189,6 @@ protected:
         const char* paths[] = {"puzzles/cross/", "puzzles/gen40/", "puzzles/gen150/", "puzzles/gen50/",
                                "puzzles/empty/"};
         for (int i = 0; i < 5; ++i) sql("UPDATE scanword SET path = ? WHERE id = ?", {paths[i], i + 1});
-        app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
-            Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-            if (row.isObject() && !row.asObject().empty()) return row;
-            return std::nullopt;
-        };
 
         ConfigManager::load();
         AudioManager::InitOptions ao;
@@ -225,7 +219,6 @@ protected:
     }
     void TearDown() override {
         ScanwordPresenter::reset();
-        app::model::SaveManager::rowByPath() = {};
         CrashLog::dispose();
     }
 

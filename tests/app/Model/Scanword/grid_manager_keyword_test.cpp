@@ -13,8 +13,6 @@ protected:
     EventLog log;
     std::map<std::string, int> numbers = SaveManagerKeyword::numbering(7);
 
-    std::decay_t<decltype(SaveManager::rowByPath())> defaultRow = SaveManager::rowByPath();
-
     void SetUp() override {
         ScanwordTest::SetUp();
         SaveManager::rowByPath() = [](const std::string&) -> std::optional<Value> {
@@ -26,7 +24,7 @@ protected:
         m->setOptions(GridManagerOptions{false, false, true, false, false});
     }
     void TearDown() override {
-        SaveManager::rowByPath() = defaultRow;
+        SaveManager::rowByPath() = SaveManager::storageRowByPath;
         ScanwordTest::TearDown();
     }
     std::string n(const char* letter) { return "#" + std::to_string(numbers.at(letter)); }

@@ -19,7 +19,6 @@ protected:
     Value row = Value::object({{"id", 42}, {"percent", 1}, {"words_ids", ""}});
     std::vector<std::string> journal;
 
-    std::decay_t<decltype(SaveManager::rowByPath())> defaultRow = SaveManager::rowByPath();
     std::decay_t<decltype(SaveManager::onJournal())> defaultJournal = SaveManager::onJournal();
 
     void SetUp() override {
@@ -31,7 +30,7 @@ protected:
         SaveManager::onJournal() = [this](const std::string& line) { journal.push_back(line); };
     }
     void TearDown() override {
-        SaveManager::rowByPath() = defaultRow;
+        SaveManager::rowByPath() = SaveManager::storageRowByPath;
         SaveManager::onJournal() = defaultJournal;
         ScanwordTest::TearDown();
     }
@@ -192,7 +191,7 @@ TEST_F(SaveManagerTest, KeywordNumbersRepeatPerIdAndOpenWholeNumbers) {
 // Without test hooks the loader finds the row in the open catalogue and its
 // skipped entries reach the run journal; a letter's crash report reaches the crash log.
 TEST_F(SaveManagerTest, AppDefaultsUseTheCatalogueTheJournalAndTheCrashLog) {
-    SaveManager::rowByPath() = defaultRow;
+    SaveManager::rowByPath() = SaveManager::storageRowByPath;
     SaveManager::onJournal() = defaultJournal;
     ASSERT_TRUE(catalog().open((fs::path(root_) / "catalog.db").string()));
     SQLiteHelper::execQuery(catalog(), "CREATE TABLE scanword (id INTEGER PRIMARY KEY, path TEXT, percent INTEGER,"

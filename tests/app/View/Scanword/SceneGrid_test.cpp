@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "Libs/PopupMessage.h"
-#include "Model/Scanword/SaveManager.h"
-#include "Model/Scanword/ScanwordStorage.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Presenter/ScanwordPresenter.h"
 #include "SQLiteHelper.h"
@@ -168,11 +166,6 @@ protected:
         ASSERT_TRUE(catalog().open((docs / "catalog.db").string()));
         fixture::makeCatalog(catalog(), 1, 1);
         SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET path = 'puzzles/cross/' WHERE id = 1");
-        app::model::SaveManager::rowByPath() = [](const std::string& folder) -> std::optional<Value> {
-            Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
-            if (row.isObject() && !row.asObject().empty()) return row;
-            return std::nullopt;
-        };
         ConfigManager::load();
         app::registerScenes();
         P::reset();
@@ -187,7 +180,6 @@ protected:
     }
     void TearDown() override {
         P::reset();
-        app::model::SaveManager::rowByPath() = {};
     }
     // Where a cell's centre lands on the screen.
     std::pair<double, double> cellOnScreen(int x, int y) {

@@ -65,17 +65,8 @@ void create(const std::shared_ptr<View::Series::ISeries>& v, int64_t id) {
     if (s.downloader) s.downloader->stop();
     s.view = v;
     s.seriesId = id;
-    SeriesDownload::View dv;
-    dv.startDownloadProgress = [] { if (auto w = view()) w->startDownloadProgress(); };
-    dv.showDownloadProgressError = [] { if (auto w = view()) w->showDownloadProgressError(); };
-    dv.setDownloadProgress = [](double f) { if (auto w = view()) w->setDownloadProgress(f); };
-    dv.setDownloadPorgressComplete = [] { if (auto w = view()) w->setDownloadPorgressComplete(); };
-    dv.showErrorUnzip = [] { if (auto w = view()) w->showErrorUnzip(); };
-    dv.setSeriesIsDownload = [](int64_t sid, bool flag) { if (auto w = view()) w->setSeriesIsDownload(sid, flag); };
-    dv.deleteScanword = [](int64_t sid) { if (auto w = view()) w->deleteScanword(sid); };
-    dv.showAlert = [](const std::string& text) { if (auto w = view()) w->showAlert(text); };
     // A unit left from the issue before keeps its own unpack going to the end.
-    s.downloader = std::make_shared<SeriesDownload::Unit>(dv);
+    s.downloader = std::make_shared<SeriesDownload::Unit>(SeriesDownload::viewOf([] { return view(); }));
     s.downloadItem.reset();
     s.filterManager = sl::FilterManager::create(sl::FilterList::single());
     s.filterManager->activateFilter(std::string("series"));

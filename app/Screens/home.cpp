@@ -3,13 +3,12 @@
 #include "Assets/Atlas/ActionBar.h"
 #include "Libs/ActionBar.h"
 #include "Libs/AudioManager.h"
-#include "Libs/Banner/Banner-v2.h"
-#include "Libs/DpiLib.h"
 #include "Libs/GameService/GameServiceManager.h"
 #include "Libs/PopupMessage.h"
 #include "Libs/Wrapper/Toast.h"
 #include "Model/Font.h"
 #include "Presenter/Home/HomePresenter.h"
+#include "Screens/TileScreen.h"
 #include "SidebarGeneral.h"
 #include "View/Home/IView.h"
 #include "View/ScanwordList/ComingSoonItemView.h"
@@ -41,6 +40,16 @@ struct Shared {
 };
 Shared& shared() { return engine::runtime().service<Shared>(); }
 
+const TileRoutes kRoutes{
+    .onReachBottom = HomePresenter::onReachBottom,
+    .onTapScanword = HomePresenter::onTapScanword,
+    .onTapComment = HomePresenter::onTapComment,
+    .onTapDeleteScanword = HomePresenter::onTapDeleteScanword,
+    .onOpenScanword = HomePresenter::onOpenScanword,
+    .onRetryDownload = HomePresenter::onRetryDownload,
+    .onStopDownload = HomePresenter::onStopDownload,
+};
+
 class HomeScene : public scene::Scene, public View::Home::IView {
 public:
     std::weak_ptr<HomeScene> self;
@@ -60,7 +69,7 @@ public:
         buildActionBar();
 
         View::ScanwordList::ListOptions lo;
-        lo.listener = [](const View::ScanwordList::ListEvent& e) { onListEvent(e); };
+        lo.listener = [](const View::ScanwordList::ListEvent& e) { routeListEvent(e, kRoutes); };
         lo.onReachTop = [] { HomePresenter::onReachTop(); };
         lo.scanwordCreator = View::ScanwordList::ScanwordItemView::create;
         lo.comingSoonCreator = View::ScanwordList::ComingSoonItemView::create;
@@ -137,39 +146,11 @@ public:
         o.params = Value::object({{"activeFilter", activeFilter}, {"filterList", names}, {"parent", parent}});
         scene::showOverlay("Overlay.Filter", o);
     }
-    void startDownloadProgress() override {
-        if (window_) window_->destroy();
-        window_.reset();
-        if (shared().windowFactory) {
-            window_ = shared().windowFactory();
-        } else {
-            Libs::Banner::BannerV2::Options o;
-            o.defaultImage = "Assets/Background/banner.jpg";
-            o.bannersDir = Const::HTTP_BANNERS_DIRECTORY;
-            window_ = Libs::Banner::BannerV2::asDownloadWindow(o);
-        }
-        if (!window_) return;
-        window_->show(view, [this](const std::string& status) { onWindowAnswer(status); });
-        window_->setProgress(0);
-    }
-    void showDownloadProgressError() override {
-        if (!window_) return;
-        window_->setProgress(0);
-        window_->setStatus("errorNetwork");
-    }
-    void setDownloadProgress(double fraction) override {
-        if (!window_) return;
-        window_->setProgress(fraction);
-        if (fraction >= 1) window_->setMessage("Распаковка Архива");
-    }
-    void setDownloadPorgressComplete() override {
-        if (!window_) return;
-        window_->setProgress(1);
-        window_->setLoadComplite();
-    }
-    void showErrorUnzip() override {
-        engine::native::showAlert("Ошибка", "Не удаётся распаковать архив.", {"ОК"});
-    }
+    void startDownloadProgress() override { window_.start(view, shared().windowFactory); }
+    void showDownloadProgressError() override { window_.showError(); }
+    void setDownloadProgress(double fraction) override { window_.setProgress(fraction); }
+    void setDownloadPorgressComplete() override { window_.setComplete(); }
+    void showErrorUnzip() override { showUnzipError(); }
     void setSeriesIsDownload(int64_t seriesId, bool flag) override {
         if (list_) list_->setSeriesIsDownload(seriesId, flag);
     }
@@ -177,36 +158,12 @@ public:
         if (list_) list_->deleteScanword(id);
         Toast::show("Сканворд удалён", Toast::Options{"", "TopCenter"});
     }
-    void showScanwordComments(int64_t id) override {
-        scene::Options o;
-        o.isModal = true;
-        o.effect = "fade";
-        o.time = 300;
-        o.params = Value::object({{"idScanword", id}});
-        scene::showOverlay("Overlay.comments", o);
-    }
+    void showScanwordComments(int64_t id) override { showComments(id); }
     void setIsUpdate() override {
         if (list_) list_->setIsUpdateView(false);
     }
     void showRemoveScanwordMessage() override {
-        const auto& m = display::screen();
-        PopupOptions o;
-        o.parent = view;
-        o.width = 200;
-        o.title = "Совет";
-        o.fontSize = DpiLib::dpi(14);
-        o.imageButtonClose = "Assets/Sprites/popup-close.png";
-        o.autoHide = false;
-        o.listener = [](const PopupEvent& e) {
-            if (e.type == "closeWindow") HomePresenter::onCloseRemoveScanwordMessage();
-            return true;
-        };
-        tip_ = PopupMessage::create("Чтобы удалить сканворд, нажмите и держите его 2 секунды", o);
-        if (tip_ && tip_->group) {
-            const auto b = tip_->group->contentBounds();
-            tip_->group->x += m.screenOriginX() + m.actualContentWidth() - m.safeRight - b.xMax - 4;
-            tip_->group->y += m.screenOriginY() + m.safeTop + ActionBar::getDefaultHeight() + 4 - b.yMin;
-        }
+        tip_ = showDeleteTip(view, HomePresenter::onCloseRemoveScanwordMessage, 4, ActionBar::getDefaultHeight() + 4);
     }
     void cleanScanwordList() override {
         if (!list_) return;
@@ -241,41 +198,9 @@ private:
     std::shared_ptr<ActionBar> bar_;
     std::shared_ptr<ListScanwordsManager> list_;
     std::shared_ptr<PopupMessage> tip_;
-    std::shared_ptr<DownloadWindow> window_;
+    DownloadWindowHost window_{kRoutes};
     display::Ptr ratingButton_, settingsButton_, filterButton_;
     std::shared_ptr<View::Tutorial::TutorialManager> tutorial_;
-
-    void onWindowAnswer(const std::string& status) {
-        if (status == "ok") {
-            HomePresenter::onOpenScanword();
-            if (window_) window_->destroy();
-            window_.reset();
-        } else if (status == "retry") {
-            HomePresenter::onRetryDownload();
-        } else if (status == "close") {
-            HomePresenter::onStopDownload();
-            window_.reset();
-        }
-    }
-
-    static void onListEvent(const View::ScanwordList::ListEvent& e) {
-        if (e.phase == "moved" && e.type.empty()) {
-            auto l = e.target;
-            if (!l) return;
-            auto sv = l->scrollView();
-            const double distance =
-                std::abs(sv->getScrollHeight() - sv->viewHeight() + sv->getContentPosition().second);
-            if (distance < 100 && l->isUpdateView()) HomePresenter::onReachBottom();
-            return;
-        }
-        if (e.phase != "ended") return;
-        if (e.type == "tile")
-            HomePresenter::onTapScanword(e.scanwordId);
-        else if (e.type == "comment")
-            HomePresenter::onTapComment(e.scanwordId);
-        else if (e.type == "delete")
-            HomePresenter::onTapDeleteScanword(e.scanwordId);
-    }
 
     void buildActionBar() {
         const auto& c = Const::ACTIONBAR_COLOR;

@@ -5,13 +5,12 @@
 
 #include "Libs/ActionBar.h"
 #include "Libs/AudioManager.h"
-#include "Libs/Banner/Banner-v2.h"
 #include "Libs/DpiLib.h"
 #include "Libs/PopupMessage.h"
 #include "Model/Font.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Presenter/SeriesPresenter.h"
-#include "Screens/home.h"
+#include "Screens/TileScreen.h"
 #include "View/ScanwordList/ScanwordItemView.h"
 #include "View/Series/ISeries.h"
 #include "backEvent.h"
@@ -41,6 +40,16 @@ struct Shared {
     std::weak_ptr<ListScanwordsManager> list;
 };
 Shared& shared() { return engine::runtime().service<Shared>(); }
+
+const TileRoutes kRoutes{
+    .onReachBottom = SeriesPresenter::onReachBottom,
+    .onTapScanword = SeriesPresenter::onTapScanword,
+    .onTapComment = SeriesPresenter::onTapComment,
+    .onTapDeleteScanword = SeriesPresenter::onTapDeleteScanword,
+    .onOpenScanword = SeriesPresenter::onOpenScanword,
+    .onRetryDownload = SeriesPresenter::onRetryDownload,
+    .onStopDownload = SeriesPresenter::onStopDownload,
+};
 
 // A bar in its default look with the back button at its left end and a title.
 std::shared_ptr<ActionBar> backBar(const std::string& title, const std::string& idPrefix) {
@@ -179,7 +188,7 @@ public:
         bar_ = backBar(name, "content");
 
         View::ScanwordList::ListOptions lo;
-        lo.listener = [](const View::ScanwordList::ListEvent& ev) { onListEvent(ev); };
+        lo.listener = [](const View::ScanwordList::ListEvent& ev) { routeListEvent(ev, kRoutes); };
         lo.scanwordCreator = View::ScanwordList::ScanwordItemView::create;
         lo.countCols = 3;
         lo.tileMarginBottom = 35;
@@ -219,8 +228,7 @@ public:
 
     void destroy(const scene::SceneEvent&) override {
         engine::runtime().removeEnterFrame(this);
-        if (window_) window_->destroy();
-        window_.reset();
+        window_.destroy();
     }
 
     // The contract.
@@ -230,74 +238,24 @@ public:
         // leave items without tiles and the next page would start past them.
         if (list_) list_->addScanwords(items, false);
     }
-    void startDownloadProgress() override {
-        if (window_) window_->destroy();
-        Libs::Banner::BannerV2::Options o;
-        o.defaultImage = "Assets/Background/banner.jpg";
-        o.bannersDir = Const::HTTP_BANNERS_DIRECTORY;
-        window_ = Libs::Banner::BannerV2::asDownloadWindow(o);
-        if (!window_) return;
-        std::weak_ptr<ContentScene> weak = self;
-        window_->show(view, [weak](const std::string& status) {
-            if (auto s = weak.lock()) s->onWindowAnswer(status);
-        });
-        window_->setProgress(0);
-    }
-    void showDownloadProgressError() override {
-        if (!window_) return;
-        window_->setProgress(0);
-        window_->setStatus("errorNetwork");
-    }
-    void setDownloadProgress(double fraction) override {
-        if (!window_) return;
-        window_->setProgress(fraction);
-        if (fraction >= 1) window_->setMessage("Распаковка Архива");
-    }
-    void setDownloadPorgressComplete() override {
-        if (!window_) return;
-        window_->setProgress(1);
-        window_->setLoadComplite();
-    }
-    void showErrorUnzip() override {
-        engine::native::showAlert("Ошибка", "Не удаётся распаковать архив.", {"ОК"});
-    }
+    void startDownloadProgress() override { window_.start(view); }
+    void showDownloadProgressError() override { window_.showError(); }
+    void setDownloadProgress(double fraction) override { window_.setProgress(fraction); }
+    void setDownloadPorgressComplete() override { window_.setComplete(); }
+    void showErrorUnzip() override { showUnzipError(); }
     void setSeriesIsDownload(int64_t seriesId, bool flag) override {
         if (list_) list_->setSeriesIsDownload(seriesId, flag);
     }
     void deleteScanword(int64_t id) override {
         if (list_) list_->deleteScanword(id);
     }
-    void showScanwordComments(int64_t id) override {
-        scene::Options o;
-        o.isModal = true;
-        o.effect = "fade";
-        o.time = 300;
-        o.params = Value::object({{"idScanword", id}});
-        scene::showOverlay("Overlay.comments", o);
-    }
+    void showScanwordComments(int64_t id) override { showComments(id); }
     void setIsUpdate() override {
         if (list_) list_->setIsUpdateView(false);
     }
     void setIsAllowSound(bool value) override { allowSound_ = value; }
     void showRemoveScanwordMessage() override {
-        const auto& m = display::screen();
-        PopupOptions o;
-        o.parent = view;
-        o.width = 200;
-        o.title = "Совет";
-        o.fontSize = DpiLib::dpi(14);
-        o.imageButtonClose = "Assets/Sprites/popup-close.png";
-        o.autoHide = false;
-        o.listener = [](const PopupEvent& ev) {
-            if (ev.type == "closeWindow") SeriesPresenter::onCloseRemoveScanwordMessage();
-            return true;
-        };
-        tip_ = PopupMessage::create("Чтобы удалить сканворд, нажмите и держите его 2 секунды", o);
-        if (tip_ && tip_->group) {
-            const auto b = tip_->group->contentBounds();
-            tip_->group->x += m.screenOriginX() + m.actualContentWidth() - m.safeRight - b.xMax;
-            tip_->group->y += m.screenOriginY() + m.safeTop + 1.3 * ActionBar::getDefaultHeight() - b.yMin;
-        }
+        tip_ = showDeleteTip(view, SeriesPresenter::onCloseRemoveScanwordMessage, 0, 1.3 * ActionBar::getDefaultHeight());
     }
     void cleanScanwordList() override {
         if (!list_) return;
@@ -319,40 +277,9 @@ private:
     std::shared_ptr<ActionBar> bar_;
     std::shared_ptr<ListScanwordsManager> list_;
     std::shared_ptr<PopupMessage> tip_;
-    std::shared_ptr<Screens::home::DownloadWindow> window_;
+    DownloadWindowHost window_{kRoutes};
     bool allowSound_ = true;
 
-    void onWindowAnswer(const std::string& status) {
-        if (status == "ok") {
-            SeriesPresenter::onOpenScanword();
-            if (window_) window_->destroy();
-            window_.reset();
-        } else if (status == "retry") {
-            SeriesPresenter::onRetryDownload();
-        } else if (status == "close") {
-            SeriesPresenter::onStopDownload();
-            window_.reset();
-        }
-    }
-
-    static void onListEvent(const View::ScanwordList::ListEvent& e) {
-        if (e.phase == "moved" && e.type.empty()) {
-            auto l = e.target;
-            if (!l) return;
-            auto sv = l->scrollView();
-            const double distance =
-                std::abs(sv->getScrollHeight() - sv->viewHeight() + sv->getContentPosition().second);
-            if (distance < 100 && l->isUpdateView()) SeriesPresenter::onReachBottom();
-            return;
-        }
-        if (e.phase != "ended") return;
-        if (e.type == "tile")
-            SeriesPresenter::onTapScanword(e.scanwordId);
-        else if (e.type == "comment")
-            SeriesPresenter::onTapComment(e.scanwordId);
-        else if (e.type == "delete")
-            SeriesPresenter::onTapDeleteScanword(e.scanwordId);
-    }
 };
 
 }  // namespace

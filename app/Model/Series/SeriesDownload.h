@@ -37,6 +37,21 @@ struct View {
     std::function<void(const std::string& text)> showAlert;
 };
 
+// Each ask goes to the screen view() answers at the time, none when it answers nothing.
+template <class GetView>
+View viewOf(GetView view) {
+    View v;
+    v.startDownloadProgress = [view] { if (auto w = view()) w->startDownloadProgress(); };
+    v.showDownloadProgressError = [view] { if (auto w = view()) w->showDownloadProgressError(); };
+    v.setDownloadProgress = [view](double f) { if (auto w = view()) w->setDownloadProgress(f); };
+    v.setDownloadPorgressComplete = [view] { if (auto w = view()) w->setDownloadPorgressComplete(); };
+    v.showErrorUnzip = [view] { if (auto w = view()) w->showErrorUnzip(); };
+    v.setSeriesIsDownload = [view](int64_t id, bool flag) { if (auto w = view()) w->setSeriesIsDownload(id, flag); };
+    v.deleteScanword = [view](int64_t id) { if (auto w = view()) w->deleteScanword(id); };
+    v.showAlert = [view](const std::string& text) { if (auto w = view()) w->showAlert(text); };
+    return v;
+}
+
 class Unit {
 public:
     explicit Unit(View view);

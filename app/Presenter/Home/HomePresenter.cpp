@@ -80,16 +80,7 @@ void create(const std::shared_ptr<View::Home::IView>& view) {
     State& s = state();
     s.view = view;
     func::checkImplement(View::Home::IView::contract(), view ? view->operations() : Value());
-    SeriesDownload::View v;
-    v.startDownloadProgress = [] { if (auto w = state().view) w->startDownloadProgress(); };
-    v.showDownloadProgressError = [] { if (auto w = state().view) w->showDownloadProgressError(); };
-    v.setDownloadProgress = [](double f) { if (auto w = state().view) w->setDownloadProgress(f); };
-    v.setDownloadPorgressComplete = [] { if (auto w = state().view) w->setDownloadPorgressComplete(); };
-    v.showErrorUnzip = [] { if (auto w = state().view) w->showErrorUnzip(); };
-    v.setSeriesIsDownload = [](int64_t id, bool flag) { if (auto w = state().view) w->setSeriesIsDownload(id, flag); };
-    v.deleteScanword = [](int64_t id) { if (auto w = state().view) w->deleteScanword(id); };
-    v.showAlert = [](const std::string& text) { if (auto w = state().view) w->showAlert(text); };
-    s.downloader = std::make_shared<SeriesDownload::Unit>(v);
+    s.downloader = std::make_shared<SeriesDownload::Unit>(SeriesDownload::viewOf([] { return state().view; }));
     s.filterManager = sl::FilterManager::create(sl::FilterList::list());
     s.filterManager->activateFilter(sl::FilterList::defaultFilter());
     if (ConfigManager::getRemoveHint() == 0 && ConfigManager::getTutorial() > 0) s.view->showRemoveScanwordMessage();

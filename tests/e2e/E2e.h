@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the whole-app tests: where the built trees are, the app's
-// scene registrations, a recorder of every error the loop reports, and a look
-// at a written screenshot.
+// scene registrations, the start on the demo content, a recorder of every
+// error the loop reports, and a look at a written screenshot.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,9 +13,12 @@
 #include <stb_image.h>
 
 #include "Libs/TestLib/EmptyScene.h"
+#include "Overlay/dataLoading.h"
 #include "Screens/settings.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/Zip.h"
 #include "engine/system/Paths.h"
+#include "engine/testing/Harness.h"
 #include "Scenes.h"
 #include "main.h"
 
@@ -40,6 +43,21 @@ inline void registerAppScenes() { app::registerScenes(); }
 inline std::set<std::string>& standIns() {
     static std::set<std::string> names;
     return names;
+}
+
+// The demo issue the content server offers (puzzles 1001/5001/ and on).
+inline fs::path demoIssue() { return contentDir() / "scanword/4/issue_1001.zip"; }
+
+// Starts the app, with the settings the test made, until the feed shows and
+// has settled, then unpacks the demo issue into documents as its download
+// would. Wrap in ASSERT_NO_FATAL_FAILURE: it fails the test when either fails.
+inline void startWithTheDemoIssue(engine::testing::Harness& h) {
+    app::main();
+    // The start fetches from the loopback server: a bound in real time too.
+    ASSERT_TRUE(h.waitFor([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
+    h.advance(1500);
+    const auto docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
+    ASSERT_TRUE(engine::data::extract(demoIssue().string(), docs).ok);
 }
 
 // Keeps every error the loop reports, also the ones a crash listener of the app

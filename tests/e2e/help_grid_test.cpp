@@ -6,17 +6,14 @@
 #include "Libs/FeedbackDialog.h"
 #include "Model/Scanword/ScanwordStorage.h"
 #include "Overlay/askVK.h"
-#include "Overlay/dataLoading.h"
 #include "Presenter/ScanwordPresenter.h"
 #include "const.h"
-#include "engine/data/Zip.h"
 #include "engine/native/Native.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "tools/devserver/DevServer.h"
 
 namespace scene = engine::scene;
-namespace fs = std::filesystem;
 namespace P = ScanwordPresenter;
 using engine::Value;
 
@@ -29,11 +26,7 @@ TEST(HelpOnTheGrid, AskVkAndAskingFriends) {
     e2e::registerAppScenes();
     if (e2e::standIns().count(P::kSceneGrid)) GTEST_SKIP() << "the grid scene is a stand-in in this build";
     e2e::ErrorRecorder errors;
-    app::main();
-    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
-    h.advance(1500);
-    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
-    ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
     const std::string folder = "1001/5001/";
     const int64_t id = ScanwordStorage::getScanwordDataByScanwordPath(folder).get("id").asInt();
     ASSERT_GT(id, 0);

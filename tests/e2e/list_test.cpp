@@ -15,7 +15,6 @@
 #include "backEvent.h"
 #include "const.h"
 #include "engine/data/Utf8.h"
-#include "engine/data/Zip.h"
 #include "engine/display/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -23,7 +22,6 @@
 #include "tools/devserver/DevServer.h"
 
 namespace scene = engine::scene;
-namespace fs = std::filesystem;
 namespace d = engine::display;
 namespace P = ScanwordPresenter;
 namespace SQL = View::Scanword::SceneQuestionsList;
@@ -65,13 +63,7 @@ void solveInList(const std::string& folder, bool physical) {
     e2e::registerAppScenes();
     registerFeedStandIn();
     e2e::ErrorRecorder errors;
-    app::main();
-    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
-    h.advance(1500);
-
-    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
-    const fs::path archive = e2e::contentDir() / "scanword/4/issue_1001.zip";
-    ASSERT_TRUE(engine::data::extract(archive.string(), docs.string()).ok);
+    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject()) << folder << " not in the served catalogue";
     ConfigManager::addHints(3 - ConfigManager::getHints());
@@ -172,11 +164,7 @@ TEST(ListTyping, ReliabilityWithTheRealPresenter) {
     Const::SERVER_PATH = content.baseUrl() + "/scanword/4/";
     e2e::registerAppScenes();
     registerFeedStandIn();
-    app::main();
-    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
-    h.advance(1500);
-    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
-    ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
     const std::string folder = "1001/5001/";
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject());
@@ -292,11 +280,7 @@ void solveOnGrid(const std::string& folder, bool physical) {
     e2e::registerAppScenes();
     registerFeedStandIn();
     e2e::ErrorRecorder errors;
-    app::main();
-    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
-    h.advance(1500);
-    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
-    ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject());
     ConfigManager::setSuggestion(0);

@@ -13,7 +13,6 @@
 #include "app/Presenter/PlayFixture.h"
 #include "backEvent.h"
 #include "const.h"
-#include "engine/data/Zip.h"
 #include "engine/display/Image.h"
 #include "engine/native/TextField.h"
 #include "engine/scene/Scene.h"
@@ -24,7 +23,6 @@
 #include "tools/devserver/GameServerRoutes.h"
 
 namespace scene = engine::scene;
-namespace fs = std::filesystem;
 namespace P = ScanwordPresenter;
 using engine::Value;
 using app::model::KeyboardEvent;
@@ -61,11 +59,7 @@ TEST(PlayOverlays, ZoomOnAPictureClueAndOneSuggestionPastHalfTheWords) {
     registerStandIns();
     e2e::ErrorRecorder errors;
 
-    app::main();
-    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
-    h.advance(1500);
-    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
-    ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
     const std::string folder = "1001/5001/";
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject());

@@ -85,16 +85,11 @@ TEST(PlayToTheEnd, ADemoPuzzleFromTheFeedToTheWinAndBack) {
     e2e::ErrorRecorder errors;
     feedCreates = 0;
 
-    app::main();
-    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
-    h.advance(1500);
+    // The demo issue unpacked into documents; its first puzzle opened from the feed.
+    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
     ASSERT_EQ(backEvent::stack().size(), 1u);
-
-    // A demo issue unpacked into documents; its first puzzle opened from the feed.
     const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
-    const fs::path archive = e2e::contentDir() / "scanword/4/issue_1001.zip";
-    ASSERT_TRUE(engine::data::extract(archive.string(), docs.string()).ok);
-    auto listed = engine::data::listEntries(archive.string());
+    auto listed = engine::data::listEntries(e2e::demoIssue().string());
     ASSERT_TRUE(listed);
     std::string folder;
     for (const auto& e : *listed)
@@ -242,11 +237,7 @@ TEST(PlayToTheEnd, TheRealGridSceneOverTheServedDemo) {
     e2e::registerAppScenes();  // the real grid scene, the feed stand-in kept
     e2e::ErrorRecorder errors;
 
-    app::main();
-    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
-    h.advance(1500);
-    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
-    ASSERT_TRUE(engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
     func::showOverlay(Value([](const engine::Array&) {
         scene::Options o;
         o.params = Value::object({{"scanword_id", 5001}, {"pathToScanword", "1001/5001/"}});

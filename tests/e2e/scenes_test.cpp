@@ -81,7 +81,7 @@ SceneCase caseFor(const std::string& name) {
         c.params = Value::object({{"scanword_id", 5001}, {"pathToScanword", "1001/5001/"}});
         c.before = [] {
             const auto docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
-            engine::data::extract((e2e::contentDir() / "scanword/4/issue_1001.zip").string(), docs);
+            engine::data::extract(e2e::demoIssue().string(), docs);
         };
     }
     if (name == View::Win::HintsGranted::kSceneName) {

@@ -78,15 +78,10 @@ TEST(WholeSync, TwoWordsOnADemoPuzzleReachTheServer) {
         (docs / "config.json").string(),
         R"({"rating": 30, "user": {"id": 7, "hash": "h+/=", "name": "Аня"}, "last_user_id": 7})", {true}));
     e2e::ErrorRecorder errors;
-    app::main();
-    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
-    h.advance(1500);
+    // The demo issue in documents; its first puzzle opened as the feed opens it.
+    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
     ASSERT_EQ(user().get("id").asInt(), 7);
-
-    // A demo issue in documents; its first puzzle opened as the feed opens it.
-    const fs::path archive = e2e::contentDir() / "scanword/4/issue_1001.zip";
-    ASSERT_TRUE(engine::data::extract(archive.string(), docs.string()).ok);
-    auto listed = engine::data::listEntries(archive.string());
+    auto listed = engine::data::listEntries(e2e::demoIssue().string());
     ASSERT_TRUE(listed);
     std::string folder;
     for (const auto& e : *listed)

@@ -3,13 +3,19 @@
 // answers after the screen hid, and cover names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "Libs/GameService/GameServiceManager.h"
 #include "Model/Profile/LoginButtons.h"
 #include "Presenter/ProfilePresenter.h"
 #include "app/Sync/SyncFixture.h"
+#include "engine/display/Capture.h"
+#include "engine/display/Image.h"
 #include "engine/native/Native.h"
+#include "engine/sdk/GameServices.h"
+#include "engine/system/Device.h"
+#include "engine/system/Files.h"
 
 using engine::Value;
 namespace P = ProfilePresenter;
@@ -198,4 +204,118 @@ TEST_F(ProfilePresenterTest, AppleOnAndroidStoresNoIdAndEmailRowShowsTheAlert) {
     EXPECT_EQ(ConfigManager::getAppleId(), "");
     P::onTapLogin("email");
     EXPECT_TRUE(view->saw("emailAlert"));
+}
+
+// The game service's picture reaches "avatar.jpg" in the caches on both
+// platforms (Play Games saves it there; Game Center hands over a temporary
+// file), is shown, and a later showing uses the kept file without asking.
+class ProfileAvatarTest : public ProfilePresenterTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        ProfilePresenterTest::SetUp();
+        engine::system::setDevice(engine::system::defaultDevice(GetParam(), false));
+        GameServiceManager::init();
+        GameServiceManager::login();
+        engine::runtime().advance(500);
+    }
+    int photoRequests() const {
+        return std::string(GetParam()) == "ios" ? engine::sdk::gameCenter().log().count("loadPlayerPhoto")
+                                                : engine::sdk::playGames().log().count("loadImage");
+    }
+    void settleAll() {
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(drain());
+            engine::runtime().advance(250);
+        }
+    }
+    static std::string cached() { return engine::system::pathForFile("avatar.jpg", engine::system::BaseDir::Caches); }
+    static std::string gameCenterTemp() {
+        return engine::system::pathForFile("gamecenter_photo.bmp", engine::system::BaseDir::Temporary);
+    }
+};
+
+TEST_P(ProfileAvatarTest, PhotoIsKeptInTheCachesAndShown) {
+    show();
+    settleAll();
+    EXPECT_TRUE(view->saw("avatar avatar.jpg"));
+    EXPECT_EQ(photoRequests(), 1);
+    EXPECT_TRUE(engine::display::tryNewImage(nullptr, "avatar.jpg", engine::system::BaseDir::Caches)) << cached();
+    EXPECT_FALSE(engine::system::exists(gameCenterTemp()));
+
+    P::onHide(phase("will"));
+    view = std::make_shared<RecordingView>();
+    P::init(view, Model::Profile::LoginButtons());
+    show();
+    settleAll();
+    EXPECT_TRUE(view->saw("avatar avatar.jpg"));
+    EXPECT_EQ(photoRequests(), 1);
+}
+
+TEST_P(ProfileAvatarTest, PhotoAfterTheScreenHidIsKeptButShownNowhere) {
+    show();
+    ASSERT_TRUE(engine::runtime().runUntil([this] { return photoRequests() == 1; }, 5000));
+    P::onHide(phase("will"));
+    settleAll();
+    EXPECT_FALSE(view->saw("avatar avatar.jpg"));
+    EXPECT_TRUE(engine::system::exists(cached()));
+    EXPECT_FALSE(engine::system::exists(gameCenterTemp()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, ProfileAvatarTest, ::testing::Values("android", "ios"));
+
+TEST_F(ProfilePresenterTest, GameCenterPhotoOnlyFromAPlainTemporaryFile) {
+    namespace sys = engine::system;
+    const std::string tmp = sys::baseDirPath(sys::BaseDir::Temporary);
+    const std::string outside = sys::pathForFile("photo.bmp", sys::BaseDir::Documents);
+    auto picture = [](const std::string& path) {
+        engine::display::Bitmap bmp(4, 4);
+        ASSERT_TRUE(engine::display::writeImageFile(bmp, path));
+    };
+    auto reply = [](const std::string& path) {
+        return Value::object({{"data", Value::object({{"photo", path}})}});
+    };
+    const struct {
+        const char* what;
+        std::string path;
+        bool write, saved, removed;
+    } cases[] = {
+        {"plain temporary file", tmp + "/p.png", true, true, true},
+        {"not a picture", tmp + "/junk.png", false, false, true},
+        {"outside the folder", outside, true, false, false},
+        {"climbing out", tmp + "/../Documents/photo.bmp", true, false, false},
+        {"a link to outside", tmp + "/link.png", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sys::removeFile(sys::pathForFile("avatar.jpg", sys::BaseDir::Caches));
+        if (c.path == tmp + "/link.png") {
+            picture(outside);
+            std::filesystem::create_symlink(outside, c.path);
+        } else if (c.write) picture(c.path);
+        else ASSERT_TRUE(sys::writeFile(c.path, "no picture"));
+        EXPECT_EQ(P::keepGameCenterPhoto(reply(c.path)), c.saved);
+        EXPECT_EQ(sys::exists(sys::pathForFile("avatar.jpg", sys::BaseDir::Caches)), c.saved);
+        EXPECT_EQ(sys::exists(c.path), !c.removed);
+    }
+    EXPECT_FALSE(P::keepGameCenterPhoto(Value::object({{"data", Value::object()}})));
+}
+
+TEST_F(ProfilePresenterTest, FailedGameServiceSignInTriesTheAvatarThenAlerts) {
+    engine::system::setDevice(engine::system::defaultDevice("android", false));
+    GameServiceManager::init();
+    engine::runtime().advance(500);
+    engine::sdk::playGames().script.login = engine::sdk::LoginOutcome::Refuse;
+    show();
+    ASSERT_TRUE(drain());
+    engine::runtime().advance(500);
+    const int loads = engine::sdk::playGames().log().count("loadCurrentPlayer");
+    P::onTapLogin("gpgs");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(drain());
+        engine::runtime().advance(250);
+    }
+    EXPECT_TRUE(view->saw("gpgsNeeded"));
+    // One load for the sign-in, one more for the avatar before the alert.
+    EXPECT_EQ(engine::sdk::playGames().log().count("loadCurrentPlayer"), loads + 2);
+    EXPECT_FALSE(view->saw("avatar avatar.jpg"));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "Libs/GameService/GameServiceManager.h"
@@ -35,7 +36,13 @@ struct RecordingView : View::Profile::IView {
     void setTimeWorldRecordAchivment(const View::Profile::WorldRecord& r) override {
         calls.push_back(r.isError ? "record error" : "record " + std::to_string(static_cast<int>(r.time)));
     }
-    void showButtonsAuthorization(const std::vector<View::Profile::SignInRowState>&) override { calls.push_back("rows"); }
+    void showButtonsAuthorization(const std::vector<View::Profile::SignInRowState>& r) override {
+        rows.clear();
+        for (const auto& e : r)
+            if (e.hasState) rows[e.typeButton] = e.isLogin;
+        calls.push_back("rows");
+    }
+    std::map<std::string, bool> rows;  // the last states given, kinds with a state only
     void setAvatarGpgs(const std::string& f, engine::system::BaseDir) override { calls.push_back("avatar " + f); }
     void setAvatarVk(const std::string&, engine::system::BaseDir) override {}
     void setAvatarFb(const std::string&, engine::system::BaseDir) override {}
@@ -318,4 +325,29 @@ TEST_F(ProfilePresenterTest, FailedGameServiceSignInTriesTheAvatarThenAlerts) {
     // One load for the sign-in, one more for the avatar before the alert.
     EXPECT_EQ(engine::sdk::playGames().log().count("loadCurrentPlayer"), loads + 2);
     EXPECT_FALSE(view->saw("avatar avatar.jpg"));
+}
+
+TEST_F(ProfilePresenterTest, SignOutForgetsTheServiceAndAppleButKeepsTheAccount) {
+    GameServiceManager::init();
+    GameServiceManager::login();
+    engine::runtime().advance(500);
+    ConfigManager::setAppleId("apple-1");
+    show();
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(view->rows, (std::map<std::string, bool>{{"gpgs", true}, {"email", false}, {"apple", true}}));
+    P::onTapLogout("email");  // nothing to sign out of
+    P::onTapLogout("gpgs");
+    P::onTapLogout("apple");
+    engine::runtime().advance(300);
+    ASSERT_TRUE(drain());
+    EXPECT_EQ(view->rows, (std::map<std::string, bool>{{"gpgs", false}, {"email", false}, {"apple", false}}));
+    EXPECT_EQ(ConfigManager::getAppleId(), "");
+    EXPECT_EQ(ConfigManager::canonicalId(user().get("id")), "7");
+
+    // A refresh timer of a screen that hid reaches nothing.
+    P::onTapLogout("gpgs");
+    P::onHide(phase("will"));
+    view->calls.clear();
+    engine::runtime().advance(300);
+    EXPECT_TRUE(view->calls.empty());
 }

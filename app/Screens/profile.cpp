@@ -285,10 +285,12 @@ public:
         const auto& m = display::screen();
         bar_ = ActionBar::create();
         view->insert(bar_->getGroup());
-        bar_->addButton(0, {"Images/back-default.png", "Images/back-over.png"}, false, [](const display::TouchEvent& ev) {
+        const ActionBar::Images backPair{"Images/back-default.png", "Images/back-over.png", ActionBar::onLightPanel()};
+        auto back = bar_->addButton(0, backPair, false, [](const display::TouchEvent& ev) {
             if (ev.phase == "ended") backEvent::toPrevScene();
             return true;
         });
+        back->id = "profile:back";
         std::string title = "Профиль ";
         std::string id = ConfigManager::canonicalId(user().get("id"));
         if (!id.empty()) title += "(ID " + id + ")";

@@ -3,6 +3,9 @@
 // tiles, covers and sign-in rows against the loopback servers.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -75,6 +78,54 @@ TEST(ProfileScreen, SignedInShowsIdLastSyncAndOpensDeletion) {
     ASSERT_TRUE(h.tap(del));
     h.advance(500);
     EXPECT_EQ(h.overlay(), "Overlay.deleteAccount");
+}
+
+// Pixels darker than mid-grey in the stage over the object, as seen on a white
+// page.
+int darkPixels(const engine::display::DisplayObject& obj) {
+    auto bmp = engine::display::renderStagePixels(obj.contentBounds(), {});
+    if (!bmp) return 0;
+    cairo_surface_t* s = bmp->surface();
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int dark = 0;
+    for (int y = 0; y < bmp->height(); ++y)
+        for (int x = 0; x < bmp->width(); ++x) {
+            uint32_t px;
+            std::memcpy(&px, data + y * stride + 4 * x, 4);
+            const int a = px >> 24, r = ((px >> 16) & 255) + 255 - a, g = ((px >> 8) & 255) + 255 - a,
+                      b = (px & 255) + 255 - a;
+            if (r + g + b < 3 * 128) ++dark;
+        }
+    return dark;
+}
+
+// The white bars of the profile and of account deletion: the back arrow (a
+// white picture made for the coloured bars) must stand out, pressed or not.
+TEST(ProfileScreen, BackArrowShowsOnTheWhiteBars) {
+    const struct {
+        const char* scene;
+        const char* back;
+        bool overlay;
+    } cases[] = {{Screens::profile::kSceneName, "profile:back", false}, {"Overlay.deleteAccount", "deleteAccount:back", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        engine::testing::Harness h;
+        engine::runtime().setExitOnUnhandled(false);
+        app::registerScenes();
+        user() = engine::Value::object();
+        if (c.overlay) engine::scene::showOverlay(c.scene, {});
+        else engine::scene::gotoScene(c.scene);
+        h.advance(500);
+        auto back = h.findById(c.back);
+        ASSERT_TRUE(back);
+        const double side = back->contentBounds().width();
+        EXPECT_GT(darkPixels(*back), side * side * 0.03);
+        h.touch("began", back->contentBounds().xMin + side / 2, back->contentBounds().yMin + side / 2);
+        EXPECT_GT(darkPixels(*back), side * side * 0.03) << "pressed";
+        h.touch("cancelled", 0, 0);
+    }
 }
 
 // The screen on a phone against the loopback game server and content server:

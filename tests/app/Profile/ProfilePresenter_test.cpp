@@ -15,6 +15,7 @@
 #include "engine/display/Image.h"
 #include "engine/native/Native.h"
 #include "engine/sdk/GameServices.h"
+#include "engine/sdk/Social.h"
 #include "engine/system/Device.h"
 #include "engine/system/Files.h"
 
@@ -351,3 +352,58 @@ TEST_F(ProfilePresenterTest, SignOutForgetsTheServiceAndAppleButKeepsTheAccount)
     engine::runtime().advance(300);
     EXPECT_TRUE(view->calls.empty());
 }
+
+// Sign in with Apple from the profile: where it exists, whether the player
+// agrees, whether the game service is signed in and the server knows the
+// Apple account. The Apple id is kept only once the server answered for it.
+struct AppleCase {
+    const char* what;
+    const char* platform;
+    const char* os;
+    bool accepts, serviceSignedIn, playerSignedIn, serverAccount;
+    const char* storedAppleId;
+    const char* userId;  // afterwards
+};
+
+class ProfileAppleTest : public ProfilePresenterTest, public ::testing::WithParamInterface<AppleCase> {};
+
+TEST_P(ProfileAppleTest, AppleIdKeptOnlyWhenTheServerAnswered) {
+    const AppleCase& c = GetParam();
+    auto dev = engine::system::defaultDevice(c.platform, false);
+    dev.platformVersion = c.os;
+    engine::system::setDevice(dev);
+    engine::sdk::appleSignIn().script.accept = c.accepts;
+    if (c.serverAccount)
+        game->addUser({.id = "55", .name = "Яблоко", .hash = "a55", .registrationType = "apple",
+                       .gpgsId = "G:1001", .socialId = "001234.apple-user"});
+    if (!c.playerSignedIn) {
+        user() = Value::object();
+        ConfigManager::setUser(user());
+    }
+    GameServiceManager::init();
+    if (c.serviceSignedIn) GameServiceManager::login();
+    engine::runtime().advance(500);
+    show();
+    ASSERT_TRUE(drain());
+    view->calls.clear();
+    P::onTapLogin("apple");
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(drain());
+        engine::runtime().advance(250);
+    }
+    EXPECT_EQ(ConfigManager::getAppleId(), c.storedAppleId);
+    EXPECT_EQ(ConfigManager::canonicalId(user().get("id")), c.userId);
+    EXPECT_EQ(view->rows["apple"], std::string(c.storedAppleId) != "" && std::string(c.userId) != "");
+    EXPECT_FALSE(engine::native::activityIndicatorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileAppleTest,
+    ::testing::Values(AppleCase{"Android", "android", "12", true, true, true, false, "", "7"},
+                      AppleCase{"iOS12", "ios", "12.4", true, true, true, true, "", "7"},
+                      AppleCase{"Refused", "ios", "15.4", false, true, true, true, "", "7"},
+                      AppleCase{"ServerAccount", "ios", "15.4", true, true, true, true, "001234.apple-user", "55"},
+                      AppleCase{"NoServerAccount", "ios", "15.4", true, true, true, false, "", "7"},
+                      AppleCase{"NewPlayerThroughGameCenter", "ios", "15.4", true, false, false, false,
+                                "001234.apple-user", "1000"}),
+    [](const ::testing::TestParamInfo<AppleCase>& i) { return std::string(i.param.what); });

@@ -71,10 +71,16 @@ d::Ptr ActionBar::addButton(double x, const Images& images, bool isDisabled, eng
         bo.defaultFile = images.defaultFile;
         bo.overFile = images.overFile;
         bo.onEvent = std::move(onEvent);
-        return engine::widget::newButton(group, bo);
+        auto button = engine::widget::newButton(group, bo);
+        if (images.tint) {
+            for (const auto& view : {button->defaultView(), button->overView()})
+                if (view) view->setFillColor(*images.tint);
+        }
+        return button;
     }
     auto rect = d::newRect(group, x + kHalfButton, kHalfButton, kButtonSize, kButtonSize);
     rect->fill = d::imagePaint(images.defaultFile, d::BaseDir::Resource);
+    if (images.tint) rect->fill.color = *images.tint;
     rect->effect = d::Effect{"filter.grayscale", {}};
     rect->addTapListener([](const d::TapEvent&) {
         engine::native::showAlert(ActionBarTexts::kDisabledTitle, ActionBarTexts::kDisabledMessage,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/display/DisplayObject.h"
 #include "engine/display/Image.h"
@@ -24,8 +25,15 @@ public:
         std::optional<int> frameShadow;
     };
     struct Images {
+        Images(std::string normal, std::string over, std::optional<engine::display::Color> tinted = std::nullopt)
+            : defaultFile(std::move(normal)), overFile(std::move(over)), tint(tinted) {}
         std::string defaultFile, overFile;
+        // Multiplies both pictures. The back pair is drawn white for the
+        // coloured bars; on a white panel it needs a dark tint to be seen.
+        std::optional<engine::display::Color> tint;
     };
+    // The tint of white button pictures on a white panel.
+    static engine::display::Color onLightPanel() { return {0.2, 0.2, 0.2, 1}; }
     struct StaticTextOptions {
         double anchorX = 0.5;
         engine::display::Color color{1, 1, 1, 1};

@@ -53,7 +53,8 @@ public:
 
         bar_ = ActionBar::create();
         view->insert(bar_->getGroup());
-        auto back = bar_->addButton(0, {"Images/back-default.png", "Images/back-over.png"}, false,
+        const ActionBar::Images backPair{"Images/back-default.png", "Images/back-over.png", ActionBar::onLightPanel()};
+        auto back = bar_->addButton(0, backPair, false,
                                     [](const display::TouchEvent& ev) {
                                         return DeleteAccountPresenter::onBackTouch(ev);
                                     });

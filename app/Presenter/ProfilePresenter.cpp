@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 #include "Libs/GameService/GameServiceManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
@@ -12,7 +13,10 @@
 #include "apiServer.h"
 #include "const.h"
 #include "engine/core/Runtime.h"
+#include "engine/display/Capture.h"
+#include "engine/display/Image.h"
 #include "engine/native/Native.h"
+#include "engine/system/Confine.h"
 #include "engine/system/Files.h"
 #include "engine/system/Paths.h"
 #include "func.h"
@@ -136,6 +140,49 @@ Value playerOf(const Value& reply) {
     return reply.get("data");
 }
 
+// The player's picture, kept as "avatar.jpg" in the caches once fetched. With
+// no known state (a failed sign-in) the cached one shows only while the
+// service is signed in.
+void loadGameServiceAvatar(uint64_t gen, std::optional<bool> signedIn = std::nullopt) {
+    if (!hasId()) return;
+    const std::string name(Const::GPGS_AVATAR_NAME);
+    if (engine::system::exists(engine::system::pathForFile(name, BaseDir::Caches))) {
+        auto show = [gen, name](bool on) {
+            if (!on) return;
+            if (auto* v = liveView(gen)) v->setAvatarGpgs(name, BaseDir::Caches);
+        };
+        if (signedIn) show(*signedIn);
+        else isGameServiceSignedIn(show);
+        return;
+    }
+    GameServiceManager::loadCurrentPlayer([gen, name](const Value& reply) {
+        if (reply.get("isError").asBool() || !liveView(gen)) return;
+        Value player = playerOf(reply);
+        GameServiceManager::PhotoParams pp;
+        if (player.has("largeImageUri")) {
+            pp.uri = player.get("largeImageUri").asText();
+            pp.filename = name;
+            pp.baseDir = "Caches";
+            pp.listener = [gen, name](const Value& r) {
+                if (r.get("isError").asBool()) return;
+                if (auto* v = liveView(gen)) v->setAvatarGpgs(name, BaseDir::Caches);
+            };
+        } else if (player.has("playerID")) {
+            pp.playerID = player.get("playerID").asText();
+            pp.size = "Small";
+            // The file is kept even when the screen hid meanwhile: the next
+            // showing uses it without asking again.
+            pp.listener = [gen, name](const Value& r) {
+                if (r.get("isError").asBool() || !keepGameCenterPhoto(r)) return;
+                if (auto* v = liveView(gen)) v->setAvatarGpgs(name, BaseDir::Caches);
+            };
+        } else {
+            return;
+        }
+        GameServiceManager::loadPlayerPhoto(pp);
+    });
+}
+
 // The game service's player registers on the game server when nobody is
 // signed in; a social id (the Apple id) counts as the account's only once the
 // server has answered for it.
@@ -143,6 +190,8 @@ void signInWithGameService(const std::string& type, const std::string& socialId)
     uint64_t gen = state().generation;
     GameServiceManager::loadCurrentPlayer([gen, type, socialId](const Value& reply) {
         if (reply.get("isError").asBool()) {
+            if (!liveView(gen)) return;
+            loadGameServiceAvatar(gen);
             if (auto* v = liveView(gen)) v->showMessageGpgsNeedForSync();
             return;
         }
@@ -248,32 +297,6 @@ void loadAchievements() {
     v->showAchievements(list);
 }
 
-// The player's picture, kept as "avatar.jpg" in the caches once fetched.
-static void loadGameServiceAvatar(uint64_t gen, bool signedIn) {
-    if (!hasId()) return;
-    const std::string name(Const::GPGS_AVATAR_NAME);
-    if (engine::system::exists(engine::system::pathForFile(name, BaseDir::Caches))) {
-        if (signedIn)
-            if (auto* v = liveView(gen)) v->setAvatarGpgs(name, BaseDir::Caches);
-        return;
-    }
-    GameServiceManager::loadCurrentPlayer([gen, name](const Value& reply) {
-        if (reply.get("isError").asBool() || !liveView(gen)) return;
-        Value player = reply.get("players").isArray() && reply.get("players").size() > 0
-                           ? reply.get("players").asArray()[0]
-                           : reply.get("data");
-        if (!player.has("largeImageUri")) return;
-        GameServiceManager::PhotoParams pp;
-        pp.uri = player.get("largeImageUri").asText();
-        pp.filename = name;
-        pp.baseDir = "Caches";
-        pp.listener = [gen, name](const Value&) {
-            if (auto* v = liveView(gen)) v->setAvatarGpgs(name, BaseDir::Caches);
-        };
-        GameServiceManager::loadPlayerPhoto(pp);
-    });
-}
-
 void showSignInRows() {
     uint64_t gen = state().generation;
     if (!liveView(gen)) return;
@@ -345,6 +368,30 @@ bool onTapDelete(const engine::display::TouchEvent& event) {
                            Value::object({{"effect", "fromRight"}, {"time", 300}, {"isModal", true}}));
     }
     return true;
+}
+
+bool keepGameCenterPhoto(const Value& reply) {
+    const std::string name(Const::GPGS_AVATAR_NAME);
+    const Value photo = reply.get("data").get("photo");
+    if (!photo.isText()) return false;
+    const std::filesystem::path path(photo.asText());
+    const std::filesystem::path tmp(engine::system::baseDirPath(BaseDir::Temporary));
+    if (path.parent_path().lexically_normal() != tmp.lexically_normal()) return false;
+    const std::string file = path.filename().string();
+    const auto full = engine::system::confine(tmp.string(), file);
+    if (!full) return false;
+    bool saved = false;
+    if (auto img = engine::display::tryNewImage(nullptr, file, BaseDir::Temporary)) {
+        engine::display::SaveOptions so;
+        so.filename = name;
+        so.baseDir = BaseDir::Caches;
+        so.captureOffscreenArea = true;  // the whole picture, wherever it lies
+        so.backgroundColor = engine::display::Color{1, 1, 1, 1};
+        saved = engine::display::save(*img, so);
+        img->removeSelf();
+    }
+    engine::system::removeFile(*full);
+    return saved;
 }
 
 std::optional<std::string> safeCoverName(const std::string& name) {

@@ -29,6 +29,12 @@ void refreshProfile();
 void showSignInRows();
 void loadAchievements();
 
+// Game Center hands the player's photo over as a file of the temporary folder
+// (the reply's data.photo): saves it as "avatar.jpg" in the caches and removes
+// it. Only a plain file directly in that folder is read or removed; false when
+// nothing was saved.
+bool keepGameCenterPhoto(const engine::Value& reply);
+
 // A cover name usable as one file-name component of the covers folder; none
 // for anything that could leave it or is not a plain name.
 std::optional<std::string> safeCoverName(const std::string& name);

@@ -16,6 +16,7 @@
 #include "apiServer.h"
 #include "backEvent.h"
 #include "const.h"
+#include "engine/data/Utf8.h"
 #include "engine/display/Image.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Text.h"
@@ -202,10 +203,24 @@ public:
         cover_ = display::newRect(nullptr, lx - tw / 2 + 0.65 * th / 2 + 6, top, 0.65 * th, 0.65 * th);
         cover_->setFillColor(1, 1, 1, 0.2);
         best_->addObject(cover_);
-        const double bx = lx + 0.65 * th / 2 + 3;
-        label(best_, "Ваше лучшее время:", bx, top - th * 0.28, tw / 16, false);
-        bestTime_ = label(best_, "", bx, top, tw / 14, true);
-        bestName_ = label(best_, "", bx, top + th * 0.28, tw / 16, true, Font::BOLD);
+        // The texts keep to the column right of the cover.
+        const double colLeft = lx - tw / 2 + 0.65 * th + 12, colRight = lx + tw / 2 - 6;
+        bestColumn_ = colRight - colLeft;
+        const double bx = (colLeft + colRight) / 2;
+        auto bestLabel = label(best_, "Ваше лучшее время:", bx, top - th * 0.3, tw / 16, false);
+        func::resizeText(*bestLabel, bestColumn_, th / 4);
+        bestTime_ = label(best_, "", bx, top - th * 0.04, tw / 14, true);
+        // The puzzle name may take two lines of the column.
+        display::TextOptions no;
+        no.font = std::string(Font::BOLD);
+        no.fontSize = tw / 16;
+        no.width = bestColumn_;
+        no.align = "center";
+        bestName_ = display::newText(nullptr, no);
+        bestName_->x = bx;
+        bestName_->y = top + th * 0.27;
+        bestName_->setFillColor(1, 1, 1);
+        best_->addObject(bestName_, true);
         bestTime_->isVisible = bestName_->isVisible = false;
 
         record_ = tile(rx, top, "Images/Profile/world.png");
@@ -270,10 +285,12 @@ public:
         const auto& m = display::screen();
         bar_ = ActionBar::create();
         view->insert(bar_->getGroup());
-        bar_->addButton(0, {"Images/back-default.png", "Images/back-over.png"}, false, [](const display::TouchEvent& ev) {
+        const ActionBar::Images backPair{"Images/back-default.png", "Images/back-over.png", ActionBar::onLightPanel()};
+        auto back = bar_->addButton(0, backPair, false, [](const display::TouchEvent& ev) {
             if (ev.phase == "ended") backEvent::toPrevScene();
             return true;
         });
+        back->id = "profile:back";
         std::string title = "Профиль ";
         std::string id = ConfigManager::canonicalId(user().get("id"));
         if (!id.empty()) title += "(ID " + id + ")";
@@ -298,6 +315,22 @@ public:
         lastSync_->setFontSize(20);
         lastSync_->setText(t);
         func::resizeText(*lastSync_, 0.9 * display::screen().safeActualContentWidth(), ActionBar::getDefaultHeight());
+    }
+
+    // A long puzzle name shrinks a little, then loses its end.
+    void setBestName(const std::string& t) {
+        const double size = best_->tile()->width() / 16, box = best_->tile()->height() * 0.4;
+        bestName_->setFontSize(size);
+        bestName_->setText(t);
+        func::resizeText(*bestName_, bestColumn_, box);
+        if (bestName_->fontSize() >= 0.8 * size) return;
+        bestName_->setFontSize(0.8 * size);
+        const auto chars = engine::data::utf8::chars(t);
+        for (size_t n = std::min<size_t>(chars.size(), 80); n > 0 && bestName_->height() > box; --n) {
+            std::string cut;
+            for (size_t i = 0; i + 1 < n; ++i) cut += chars[i];
+            bestName_->setText(cut + "...");
+        }
     }
 
     double separator(double y, double w) {
@@ -332,7 +365,7 @@ public:
     std::shared_ptr<AchievementsBlock> best_, record_, solved_, begun_;
     display::Ptr cover_, coverImage_;
     std::map<std::string, std::shared_ptr<AuthorizationBlock>> rows_;
-    double lowerShift_ = 0;
+    double lowerShift_ = 0, bestColumn_ = 0;
     bool topShown_ = true, hasCover_ = false;
 };
 
@@ -356,8 +389,9 @@ void SceneView::showAchievements(const std::vector<View::Profile::AchievementEnt
         if (e.type == "bestTime") {
             hasBest = true;
             s->bestTime_->setText(std::to_string(e.time) + " секунд");
-            s->bestName_->setText("Сканворд: " + e.name);
-            func::truncateText(*s->bestName_, s->best_->tile()->width() * 0.6);
+            s->setBestName("Сканворд: " + e.name);
+            s->bestTime_->setFontSize(s->best_->tile()->width() / 14);
+            func::resizeText(*s->bestTime_, s->bestColumn_, s->best_->tile()->height() / 4);
             s->bestTime_->isVisible = s->bestName_->isVisible = true;
             auto name = ProfilePresenter::safeCoverName(e.cover);
             if (!name) {

@@ -71,7 +71,7 @@ TEST_P(FeedEndToEnd, StartEndsOnTheFeedWhichOpensPuzzlesAndSwitchesFilters) {
     gridCreates = 0;
 
     app::main();
-    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Screens::home::kSceneName && h.overlay().empty(); }, 60000));
+    ASSERT_TRUE(h.waitFor([&] { return h.currentScene() == Screens::home::kSceneName && h.overlay().empty(); }, 60000));
     auto list = Screens::home::list();
     ASSERT_TRUE(list);
     ASSERT_TRUE(h.runUntil(

@@ -164,7 +164,7 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
             // has them when a screen opens.
             Overlay::dataLoading::setEndScene(empty);
             app::main();
-            ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == empty && h.overlay().empty(); }, 60000))
+            ASSERT_TRUE(h.waitFor([&] { return h.currentScene() == empty && h.overlay().empty(); }, 60000))
                 << "the start did not end";
             ASSERT_TRUE(LoadManager::isFinished());
         } else if (isOverlayName(name) || c.overlay) {

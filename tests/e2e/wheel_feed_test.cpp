@@ -38,7 +38,7 @@ TEST(WheelOnTheFeed, OfferedWhenDueAndRefusedAfterASpin) {
     engine::system::preferences().setValue(WheelOfFortunePresenter::kPrefLastShowWheel, Value(now - 172800));
 
     app::main();
-    ASSERT_TRUE(h.runUntil([&] { return h.overlay() == Overlay::wheelFortuneOverlay::kSceneName; }, 60000))
+    ASSERT_TRUE(h.waitFor([&] { return h.overlay() == Overlay::wheelFortuneOverlay::kSceneName; }, 60000))
         << "the feed offers the wheel; at " << h.currentScene() << " / " << h.overlay();
     EXPECT_EQ(h.currentScene(), Screens::home::kSceneName);
     h.advance(200);

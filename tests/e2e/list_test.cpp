@@ -128,7 +128,9 @@ void solveInList(const std::string& folder, bool physical) {
             }
             ++keyTaps;
             h.advance(40);
-            EXPECT_EQ(box->text->text(), letter->getRightChar());
+            // A Ё shows as Е once its word is solved, as on the grid.
+            const bool shownAsYe = letter->getRightChar() == "Ё" && letter->isLock();
+            EXPECT_EQ(box->text->text(), shownAsYe ? "Е" : letter->getRightChar());
             if (h.overlay() == "View.Win.HintsGranted") break;
         }
         if (h.overlay() != "View.Win.HintsGranted") {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Libs/ActionBar.h"
 #include "Libs/Banner/Banner-v2.h"
 #include "Libs/DpiLib.h"
 #include "const.h"
@@ -10,6 +11,17 @@
 #include "engine/scene/Scene.h"
 
 namespace Screens {
+
+void placeUnderActionBar(View::ScanwordList::ListOptions& lo) {
+    const auto& m = engine::display::screen();
+    lo.padding = 8;
+    lo.left = m.screenOriginX() + m.safeLeft;
+    lo.top = m.screenOriginY() + ActionBar::getDefaultHeight() + m.safeTop;
+    lo.width = m.actualContentWidth() - m.safeLeft - m.safeRight;
+    lo.height = m.actualContentHeight() - ActionBar::getDefaultHeight() - m.safeTop - m.safeBottom;
+    lo.backgroundColor = {Const::FEED_BACKGROUND_COLOR.r, Const::FEED_BACKGROUND_COLOR.g,
+                          Const::FEED_BACKGROUND_COLOR.b, 1};
+}
 
 void routeListEvent(const View::ScanwordList::ListEvent& e, const TileRoutes& routes) {
     if (e.phase == "moved" && e.type.empty()) {

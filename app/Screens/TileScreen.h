@@ -22,6 +22,9 @@ struct TileRoutes {
     void (*onStopDownload)();
 };
 
+// The tile list fills the safe area below the action bar, on the feed's background.
+void placeUnderActionBar(View::ScanwordList::ListOptions& lo);
+
 // Scrolled close to the bottom of what is loaded: the next page; a tile, its
 // comment or its delete button let go: that tap.
 void routeListEvent(const View::ScanwordList::ListEvent& e, const TileRoutes& routes);

@@ -55,7 +55,6 @@ public:
     std::weak_ptr<HomeScene> self;
 
     void create(const scene::SceneEvent&) override {
-        const auto& m = display::screen();
         Slidemenu::Options so;
         so.top = 0;
         so.VERSION_POSITION = "left|bottom";
@@ -75,13 +74,7 @@ public:
         lo.comingSoonCreator = View::ScanwordList::ComingSoonItemView::create;
         lo.countCols = 4;
         lo.tileMarginBottom = 0;
-        lo.padding = 8;
-        lo.left = m.screenOriginX() + m.safeLeft;
-        lo.top = m.screenOriginY() + ActionBar::getDefaultHeight() + m.safeTop;
-        lo.width = m.actualContentWidth() - m.safeLeft - m.safeRight;
-        lo.height = m.actualContentHeight() - ActionBar::getDefaultHeight() - m.safeTop - m.safeBottom;
-        lo.backgroundColor = {Const::FEED_BACKGROUND_COLOR.r, Const::FEED_BACKGROUND_COLOR.g,
-                              Const::FEED_BACKGROUND_COLOR.b, 1};
+        placeUnderActionBar(lo);
         lo.parent = view;
         list_ = ListScanwordsManager::create(lo);
         shared().list = list_;

@@ -181,7 +181,6 @@ public:
     std::weak_ptr<ContentScene> self;
 
     void create(const scene::SceneEvent& e) override {
-        const auto& m = display::screen();
         const Value& p = e.params;
         const int64_t seriesId = p.get("series_id").isNull() ? 1 : p.get("series_id").asInt();
         const std::string name = p.get("series_name").isText() ? p.get("series_name").asText() : "";
@@ -192,13 +191,7 @@ public:
         lo.scanwordCreator = View::ScanwordList::ScanwordItemView::create;
         lo.countCols = 3;
         lo.tileMarginBottom = 35;
-        lo.padding = 8;
-        lo.left = m.screenOriginX() + m.safeLeft;
-        lo.top = m.screenOriginY() + ActionBar::getDefaultHeight() + m.safeTop;
-        lo.width = m.actualContentWidth() - m.safeLeft - m.safeRight;
-        lo.height = m.actualContentHeight() - ActionBar::getDefaultHeight() - m.safeTop - m.safeBottom;
-        lo.backgroundColor = {Const::FEED_BACKGROUND_COLOR.r, Const::FEED_BACKGROUND_COLOR.g,
-                              Const::FEED_BACKGROUND_COLOR.b, 1};
+        placeUnderActionBar(lo);
         lo.parent = view;
         list_ = ListScanwordsManager::create(lo);
         shared().list = list_;

@@ -71,6 +71,33 @@ void registerScene(const std::string& name, Handlers handlers);
 bool isRegistered(const std::string& name);
 std::vector<std::string> registeredScenes();
 
+// The instance of scene type T made last, for the screen's own accessors; one
+// per type, so a type registered under two names shares it.
+template <class T>
+std::weak_ptr<T>& liveSlot() {
+    static std::weak_ptr<T> s;
+    return s;
+}
+
+// Registers scene type T under name: each instance is make_shared<T>(args...),
+// learns its own weak pointer through a public `self` member when T has one,
+// and becomes the one liveScene<T>() answers while it lives.
+template <class T, class... Args>
+void registerScene(const std::string& name, Args... args) {
+    registerScene(name, Factory([args...]() -> ScenePtr {
+                      auto s = std::make_shared<T>(args...);
+                      if constexpr (requires { s->self = s; }) s->self = s;
+                      liveSlot<T>() = s;
+                      return s;
+                  }));
+}
+
+// The live instance of T; nullptr when none is built or it is gone.
+template <class T>
+std::shared_ptr<T> liveScene() {
+    return liveSlot<T>().lock();
+}
+
 struct Options {
     std::string effect;  // "" (none), "fade", "crossFade", "zoomOutInFade", "zoomInOutFade",
                          // "fromRight", "fromLeft", "slideLeft", "slideRight"

@@ -328,3 +328,49 @@ TEST_F(SceneTest, AnOverlayHiddenDuringASceneEffectLeavesTheEffectRunning) {
     EXPECT_EQ(Log(tail.end() - 2, tail.end()), (Log{"A:hide:did", "B:show:did"}));
     EXPECT_EQ(sc::getSceneName("overlay"), "");
 }
+
+namespace {
+
+// A scene registered by its type, with a constructor argument and its own weak pointer.
+class TypedScene : public sc::Scene {
+public:
+    explicit TypedScene(std::string tag) : tag(std::move(tag)) {}
+    std::string tag;
+    std::weak_ptr<TypedScene> self;
+};
+
+// A scene registered by its type that keeps no pointer to itself.
+class SelflessScene : public sc::Scene {};
+
+}  // namespace
+
+TEST_F(SceneTest, AScenesTypeRegistersItAndFindsItsLiveInstance) {
+    sc::registerScene<TypedScene>("T", std::string("daily"));
+    sc::registerScene<SelflessScene>("S");
+    EXPECT_EQ(sc::liveScene<TypedScene>(), nullptr);
+
+    sc::gotoScene("T");
+    auto t = sc::liveScene<TypedScene>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t, sc::getScene("T"));
+    EXPECT_EQ(t->self.lock(), t);
+    EXPECT_EQ(t->tag, "daily");
+
+    // An overlay is built afresh each time: the accessor follows the new one.
+    sc::showOverlay("S");
+    auto first = sc::liveScene<SelflessScene>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, sc::getScene("S"));
+    sc::hideOverlay();
+    runtime().advance(600);
+    first.reset();
+    EXPECT_EQ(sc::liveScene<SelflessScene>(), nullptr);
+    sc::showOverlay("S");
+    EXPECT_EQ(sc::liveScene<SelflessScene>(), sc::getScene("S"));
+
+    // Once the scene is gone, so is its instance.
+    t.reset();
+    sc::gotoScene("A");
+    sc::removeScene("T");
+    EXPECT_EQ(sc::liveScene<TypedScene>(), nullptr);
+}

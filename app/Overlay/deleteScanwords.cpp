@@ -178,11 +178,6 @@ private:
     double winH_ = 0, fieldY_ = 0;
 };
 
-std::weak_ptr<DeleteScanwordsScene>& current() {
-    static std::weak_ptr<DeleteScanwordsScene> s;
-    return s;
-}
-
 }  // namespace
 
 bool purge(const std::string& keep) {
@@ -212,16 +207,11 @@ bool purge(const std::string& keep) {
 }
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<DeleteScanwordsScene>();
-        s->self = s;
-        current() = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<DeleteScanwordsScene>(kSceneName);
 }
 
 engine::native::TextFieldPtr field() {
-    auto s = current().lock();
+    auto s = engine::scene::liveScene<DeleteScanwordsScene>();
     return s ? s->input : nullptr;
 }
 

@@ -159,24 +159,14 @@ private:
     double winW_ = 0, winH_ = 0, winTop_ = 0, buttonTop_ = 0;
 };
 
-std::weak_ptr<PromocodeScene>& current() {
-    static std::weak_ptr<PromocodeScene> s;
-    return s;
-}
-
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<PromocodeScene>();
-        s->self = s;
-        current() = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<PromocodeScene>(kSceneName);
 }
 
 engine::native::TextFieldPtr field() {
-    auto s = current().lock();
+    auto s = engine::scene::liveScene<PromocodeScene>();
     return s ? s->input : nullptr;
 }
 

@@ -141,24 +141,14 @@ private:
     double w_ = 0, winW_ = 0, winH_ = 0;
 };
 
-std::weak_ptr<PromotionalCodeScene>& current() {
-    static std::weak_ptr<PromotionalCodeScene> s;
-    return s;
-}
-
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<PromotionalCodeScene>();
-        s->self = s;
-        current() = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<PromotionalCodeScene>(kSceneName);
 }
 
 engine::native::TextFieldPtr field() {
-    auto s = current().lock();
+    auto s = engine::scene::liveScene<PromotionalCodeScene>();
     return s ? s->input : nullptr;
 }
 

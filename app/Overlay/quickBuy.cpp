@@ -155,24 +155,14 @@ private:
     std::string parentScene_;
 };
 
-std::weak_ptr<QuickBuyScene>& current() {
-    static std::weak_ptr<QuickBuyScene> s;
-    return s;
-}
-
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<QuickBuyScene>();
-        s->self = s;
-        current() = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<QuickBuyScene>(kSceneName);
 }
 
 std::shared_ptr<RevardVideoView> videoRow() {
-    auto s = current().lock();
+    auto s = engine::scene::liveScene<QuickBuyScene>();
     return s ? s->row : nullptr;
 }
 

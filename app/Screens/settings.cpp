@@ -223,24 +223,14 @@ private:
     }
 };
 
-std::weak_ptr<SettingsScene>& current() {
-    static std::weak_ptr<SettingsScene> s;
-    return s;
-}
-
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<SettingsScene>();
-        s->self = s;
-        current() = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<SettingsScene>(kSceneName);
 }
 
 std::shared_ptr<widget::ScrollView> scrollView() {
-    auto s = current().lock();
+    auto s = engine::scene::liveScene<SettingsScene>();
     return s ? s->scroll : nullptr;
 }
 

@@ -155,29 +155,19 @@ private:
     }
 };
 
-std::weak_ptr<ShopScene>& current() {
-    static std::weak_ptr<ShopScene> s;
-    return s;
-}
-
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<ShopScene>();
-        s->self = s;
-        current() = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<ShopScene>(kSceneName);
 }
 
 std::shared_ptr<RevardVideoView> videoRow() {
-    auto s = current().lock();
+    auto s = engine::scene::liveScene<ShopScene>();
     return s ? s->row : nullptr;
 }
 
 std::shared_ptr<display::TextObject> countText() {
-    auto s = current().lock();
+    auto s = engine::scene::liveScene<ShopScene>();
     return s ? s->count : nullptr;
 }
 

@@ -25,11 +25,6 @@ namespace {
 const d::Color kTabColour{22 / 255.0, 127 / 255.0, 172 / 255.0, 1};
 constexpr double kDragDp = 24;
 
-std::weak_ptr<Scene>& live() {
-    static std::weak_ptr<Scene> s;
-    return s;
-}
-
 std::shared_ptr<d::TextObject> countLabel(const d::GroupPtr& parent, double x, double y) {
     d::TextOptions o;
     o.text = "(0)";
@@ -323,14 +318,9 @@ void Scene::showMessageHintsEnded(const std::string& title, const std::string& m
 }
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<Scene>();
-        s->self = s;
-        live() = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<Scene>(kSceneName);
 }
 
-std::shared_ptr<Scene> current() { return live().lock(); }
+std::shared_ptr<Scene> current() { return engine::scene::liveScene<Scene>(); }
 
 }  // namespace View::Scanword::SceneQuestionsList

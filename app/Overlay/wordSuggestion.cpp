@@ -121,24 +121,14 @@ public:
     }
 };
 
-std::weak_ptr<SuggestionScene>& current() {
-    static std::weak_ptr<SuggestionScene> s;
-    return s;
-}
-
 }  // namespace
 
 void registerScene() {
-    scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<SuggestionScene>();
-        s->self = s;
-        current() = s;
-        return std::static_pointer_cast<scene::Scene>(s);
-    });
+    scene::registerScene<SuggestionScene>(kSceneName);
 }
 
 native::TextFieldPtr textBox() {
-    auto s = current().lock();
+    auto s = scene::liveScene<SuggestionScene>();
     return s ? s->box : nullptr;
 }
 

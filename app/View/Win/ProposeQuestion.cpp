@@ -86,24 +86,14 @@ public:
     void showThanksToast() override { Toast::show("Спасибо!", {"short", "TopCenter"}); }
 };
 
-std::weak_ptr<ProposeScene>& current() {
-    static std::weak_ptr<ProposeScene> s;
-    return s;
-}
-
 }  // namespace
 
 void registerScene() {
-    scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<ProposeScene>();
-        s->self = s;
-        current() = s;
-        return std::static_pointer_cast<scene::Scene>(s);
-    });
+    scene::registerScene<ProposeScene>(kSceneName);
 }
 
 native::TextFieldPtr textBox() {
-    auto s = current().lock();
+    auto s = scene::liveScene<ProposeScene>();
     return s ? s->box : nullptr;
 }
 

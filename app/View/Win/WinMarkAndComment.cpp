@@ -153,24 +153,14 @@ public:
     std::string getCommentBoxText() override { return box ? box->text : ""; }
 };
 
-std::weak_ptr<MarkScene>& current() {
-    static std::weak_ptr<MarkScene> s;
-    return s;
-}
-
 }  // namespace
 
 void registerScene() {
-    scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<MarkScene>();
-        s->self = s;
-        current() = s;
-        return std::static_pointer_cast<scene::Scene>(s);
-    });
+    scene::registerScene<MarkScene>(kSceneName);
 }
 
 native::TextFieldPtr commentBox() {
-    auto s = current().lock();
+    auto s = scene::liveScene<MarkScene>();
     return s ? s->box : nullptr;
 }
 

@@ -177,24 +177,14 @@ public:
     }
 };
 
-std::weak_ptr<QuestionScene>& current() {
-    static std::weak_ptr<QuestionScene> s;
-    return s;
-}
-
 }  // namespace
 
 void registerScene() {
-    scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<QuestionScene>();
-        s->self = s;
-        current() = s;
-        return std::static_pointer_cast<scene::Scene>(s);
-    });
+    scene::registerScene<QuestionScene>(kSceneName);
 }
 
 std::shared_ptr<widget::ScrollView> list() {
-    auto s = current().lock();
+    auto s = scene::liveScene<QuestionScene>();
     return s ? s->scroll : nullptr;
 }
 

@@ -205,8 +205,8 @@ private:
 }  // namespace
 
 void registerScene() {
-    scene::registerScene(kSceneName, [] { return std::make_shared<FilterDialog>(); });
-    scene::registerScene(kSceneNameV2, [] { return std::make_shared<FilterSheet>(); });
+    scene::registerScene<FilterDialog>(kSceneName);
+    scene::registerScene<FilterSheet>(kSceneNameV2);
 }
 
 }  // namespace Overlay::Filter

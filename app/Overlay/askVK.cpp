@@ -92,7 +92,7 @@ public:
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] { return std::make_shared<AskVkScene>(); });
+    engine::scene::registerScene<AskVkScene>(kSceneName);
 }
 
 }  // namespace Overlay::askVK

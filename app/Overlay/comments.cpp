@@ -157,11 +157,7 @@ private:
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<CommentsScene>();
-        s->self = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<CommentsScene>(kSceneName);
 }
 
 }  // namespace Overlay::comments

@@ -157,9 +157,7 @@ private:
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        return std::static_pointer_cast<engine::scene::Scene>(std::make_shared<DeleteAccountScene>());
-    });
+    engine::scene::registerScene<DeleteAccountScene>(kSceneName);
 }
 
 }  // namespace Overlay::deleteAccount

@@ -78,9 +78,7 @@ private:
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        return std::static_pointer_cast<engine::scene::Scene>(std::make_shared<FriendsListScene>());
-    });
+    engine::scene::registerScene<FriendsListScene>(kSceneName);
 }
 
 }  // namespace Overlay::friendsList

@@ -163,7 +163,7 @@ std::string vkText(int64_t id) { return "Поздравьте меня! " + than
 std::string whatsAppText(int64_t id) { return "Поздравьте меня! " + thanks(id, link("WIN_WHATSAPP_URL")); }
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] { return std::make_shared<ShareScene>(); });
+    engine::scene::registerScene<ShareScene>(kSceneName);
 }
 
 }  // namespace Overlay::share

@@ -359,11 +359,7 @@ private:
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<WheelScene>(Layout::Daily);
-        s->self = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<WheelScene>(kSceneName, Layout::Daily);
 }
 
 std::shared_ptr<wheelFortune> wheel() { return currentWheel().lock(); }
@@ -374,11 +370,7 @@ namespace Overlay::wheelFortuneOverlayV2 {
 
 void registerScene() {
     using namespace Overlay::wheelFortuneOverlay;
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<WheelScene>(Layout::Panel);
-        s->self = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<WheelScene>(kSceneName, Layout::Panel);
 }
 
 }  // namespace Overlay::wheelFortuneOverlayV2

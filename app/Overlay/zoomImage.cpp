@@ -59,11 +59,7 @@ public:
 }  // namespace
 
 void registerScene() {
-    scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<ZoomScene>();
-        s->self = s;
-        return std::static_pointer_cast<scene::Scene>(s);
-    });
+    scene::registerScene<ZoomScene>(kSceneName);
 }
 
 }  // namespace Overlay::zoomImage

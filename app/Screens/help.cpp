@@ -126,11 +126,7 @@ private:
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<HelpScene>();
-        s->self = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<HelpScene>(kSceneName);
 }
 
 }  // namespace Screens::help

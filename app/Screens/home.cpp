@@ -285,11 +285,7 @@ void HomeScene::showTutorial() {
 }  // namespace
 
 void registerScene() {
-    scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<HomeScene>();
-        s->self = s;
-        return s;
-    });
+    scene::registerScene<HomeScene>(kSceneName);
 }
 
 std::shared_ptr<ListScanwordsManager> list() { return shared().list.lock(); }

@@ -464,9 +464,7 @@ void SceneView::setCover(const std::string& file, BaseDir base) {
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        return std::static_pointer_cast<engine::scene::Scene>(std::make_shared<ProfileScene>());
-    });
+    engine::scene::registerScene<ProfileScene>(kSceneName);
 }
 
 }  // namespace Screens::profile

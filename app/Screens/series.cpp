@@ -278,12 +278,8 @@ private:
 }  // namespace
 
 void registerScenes() {
-    scene::registerScene(kListScene, [] { return std::make_shared<SeriesListScene>(); });
-    scene::registerScene(kContentScene, [] {
-        auto s = std::make_shared<ContentScene>();
-        s->self = s;
-        return s;
-    });
+    scene::registerScene<SeriesListScene>(kListScene);
+    scene::registerScene<ContentScene>(kContentScene);
 }
 
 std::shared_ptr<ListScanwordsManager> list() { return shared().list.lock(); }

@@ -383,11 +383,7 @@ public:
 }  // namespace
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<Scene>();
-        s->self = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<Scene>(kSceneName);
 }
 
 Parts parts() {

@@ -120,11 +120,7 @@ public:
 std::string hintWord(const Value& count) { return func::getNumEnding(count, {"ПОДСКАЗКА", "ПОДСКАЗКИ", "ПОДСКАЗОК"}); }
 
 void registerScene() {
-    engine::scene::registerScene(kSceneName, [] {
-        auto s = std::make_shared<Overlay>();
-        s->self = s;
-        return std::static_pointer_cast<engine::scene::Scene>(s);
-    });
+    engine::scene::registerScene<Overlay>(kSceneName);
 }
 
 }  // namespace View::Win::HintsGranted

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the whole-app tests: where the built trees are, the app's
-// scene registrations, the start on the demo content, a recorder of every
-// error the loop reports, and a look at a written screenshot.
+// scene registrations, the start on the demo content, a throw-away folder, a
+// recorder of every error the loop reports, and a look at a written screenshot.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,6 +59,21 @@ inline void startWithTheDemoIssue(engine::testing::Harness& h) {
     const auto docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
     ASSERT_TRUE(engine::data::extract(demoIssue().string(), docs).ok);
 }
+
+// A fresh folder under the system's temporary one, removed with all it holds.
+struct TempDir {
+    fs::path path;
+    explicit TempDir(const std::string& prefix = "tarvel-e2e") {
+        std::string t = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        if (mkdtemp(t.data())) path = t;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+};
 
 // Keeps every error the loop reports, also the ones a crash listener of the app
 // takes (those never reach unprocessedErrors()).

@@ -95,18 +95,6 @@ int64_t rowCount(const fs::path& db) {
     return n;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "tarvel-hostile-XXXXXX").string();
-        if (mkdtemp(t.data())) path = t;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 class HostileContent : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -172,7 +160,7 @@ protected:
         EXPECT_EQ(beside, std::vector<std::string>{"data"});
     }
 
-    TempDir work;
+    e2e::TempDir work{"tarvel-hostile"};
     fs::path tree, sandbox, root;
     std::unique_ptr<devserver::DevServer> content;
 };

@@ -53,32 +53,20 @@ std::set<std::string> scanwordIds(const fs::path& db) {
     return out;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "tarvel-e2e-XXXXXX").string();
-        if (mkdtemp(t.data())) path = t;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 }  // namespace
 
 TEST(WholeStart, FirstAndLaterStartOnTheDemoContentReachHomeOnce) {
     const fs::path tree = e2e::contentDir() / "scanword/4";
     ASSERT_TRUE(fs::exists(tree / "catalog.zip")) << tree;
     // The puzzles the served catalogue lists.
-    TempDir served;
+    e2e::TempDir served;
     ASSERT_TRUE(engine::data::extract((tree / "catalog.zip").string(), served.path.string()).ok);
     const auto demoIds = scanwordIds(served.path / "catalog.db");
     ASSERT_FALSE(demoIds.empty());
 
     devserver::DevServer content(e2e::contentDir().string());
     ASSERT_TRUE(content.start());
-    TempDir root;  // one data root for both starts
+    e2e::TempDir root;  // one data root for both starts
     registerHomeStandIn();
 
     struct Run {

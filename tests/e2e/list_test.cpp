@@ -42,6 +42,16 @@ void registerFeedStandIn() {
     e2e::standIns().insert(home);
 }
 
+// The app started on the served demo content with the feed stand-in, the demo
+// issue unpacked. Wrap in ASSERT_NO_FATAL_FAILURE.
+void startOnTheServedDemo(const devserver::DevServer& content, engine::testing::Harness& h) {
+    Const::resetSettings();
+    Const::SERVER_PATH = content.baseUrl() + "/scanword/4/";
+    e2e::registerAppScenes();
+    registerFeedStandIn();
+    e2e::startWithTheDemoIssue(h);
+}
+
 // The on-screen key whose label reads the letter.
 d::Ptr keyLabelled(const std::string& letter) {
     for (const auto& k : keyboard()->keys())
@@ -58,12 +68,8 @@ void solveInList(const std::string& folder, bool physical) {
     devserver::DevServer content(e2e::contentDir().string());
     ASSERT_TRUE(content.start());
     engine::testing::Harness h;
-    Const::resetSettings();
-    Const::SERVER_PATH = content.baseUrl() + "/scanword/4/";
-    e2e::registerAppScenes();
-    registerFeedStandIn();
     e2e::ErrorRecorder errors;
-    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
+    ASSERT_NO_FATAL_FAILURE(startOnTheServedDemo(content, h));
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject()) << folder << " not in the served catalogue";
     ConfigManager::addHints(3 - ConfigManager::getHints());
@@ -162,11 +168,7 @@ TEST(ListTyping, ReliabilityWithTheRealPresenter) {
     devserver::DevServer content(e2e::contentDir().string());
     ASSERT_TRUE(content.start());
     engine::testing::Harness h;
-    Const::resetSettings();
-    Const::SERVER_PATH = content.baseUrl() + "/scanword/4/";
-    e2e::registerAppScenes();
-    registerFeedStandIn();
-    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
+    ASSERT_NO_FATAL_FAILURE(startOnTheServedDemo(content, h));
     const std::string folder = "1001/5001/";
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject());
@@ -277,12 +279,8 @@ void solveOnGrid(const std::string& folder, bool physical) {
     devserver::DevServer content(e2e::contentDir().string());
     ASSERT_TRUE(content.start());
     engine::testing::Harness h;
-    Const::resetSettings();
-    Const::SERVER_PATH = content.baseUrl() + "/scanword/4/";
-    e2e::registerAppScenes();
-    registerFeedStandIn();
     e2e::ErrorRecorder errors;
-    ASSERT_NO_FATAL_FAILURE(e2e::startWithTheDemoIssue(h));
+    ASSERT_NO_FATAL_FAILURE(startOnTheServedDemo(content, h));
     const Value row = ScanwordStorage::getScanwordDataByScanwordPath(folder);
     ASSERT_TRUE(row.isObject());
     ConfigManager::setSuggestion(0);

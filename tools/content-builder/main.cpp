@@ -19,7 +19,7 @@ int usage() {
                "  content-builder check PUZZLE...             check puzzle sources\n"
                "  content-builder report CATALOG_LIST         every clue with its answer, for reading\n"
                "  content-builder --generate N OUT_DIR        a synthetic catalogue of N puzzles\n"
-               "  content-builder words DIC STOP_LIST OUT_FILE  the suggestion word list\n";
+               "  content-builder words NOUNS STOP_LIST OUT_FILE  the suggestion word list\n";
   return 2;
 }
 
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "words" && argc == 5) {
-    std::string dic, stop;
-    for (auto [path, text] : {std::pair{argv[2], &dic}, std::pair{argv[3], &stop}}) {
+    std::string nouns, stop;
+    for (auto [path, text] : {std::pair{argv[2], &nouns}, std::pair{argv[3], &stop}}) {
       std::ifstream in(path, std::ios::binary);
       std::ostringstream s;
       s << in.rdbuf();
@@ -105,11 +105,11 @@ int main(int argc, char** argv) {
     }
     const auto stopList = content::stopListWords(stop);
     if (stopList.empty()) return fail({std::string("no words in the stop-list ") + argv[3]});
-    auto nouns = content::dictionaryNouns(dic, stopList);
-    if (nouns.empty()) return fail({std::string("no nouns in ") + argv[2]});
+    auto words = content::suggestionWords(nouns, stopList);
+    if (words.empty()) return fail({std::string("no words in ") + argv[2]});
     std::filesystem::create_directories(std::filesystem::path(argv[4]).parent_path());
     const std::string tmp = std::string(argv[4]) + ".tmp";
-    { std::ofstream out(tmp, std::ios::binary); out << content::wordListText(nouns); if (!out) return fail({"cannot write " + tmp}); }
+    { std::ofstream out(tmp, std::ios::binary); out << content::wordListText(words); if (!out) return fail({"cannot write " + tmp}); }
     std::filesystem::rename(tmp, argv[4]);
     return 0;
   }

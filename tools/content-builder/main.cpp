@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "ClueChecks.h"
 #include "Drawings.h"
 #include "PuzzleSource.h"
 #include "Spelling.h"
@@ -28,8 +29,10 @@ int fail(const std::vector<std::string>& errors) {
   return 1;
 }
 
-// Spelling errors and repeat warnings over a catalogue's puzzles; answers false on an error.
-bool readingChecks(const std::vector<const content::PuzzleSource*>& puzzles, std::vector<std::string>& errors) {
+// Spelling errors, and warnings for repeats, clues that give their answer away or name
+// another answer, and titles that name one (with a catalogue); answers false on an error.
+bool readingChecks(const std::vector<const content::PuzzleSource*>& puzzles, std::vector<std::string>& errors,
+                   const content::Catalog* catalog = nullptr) {
   std::string error;
   auto speller = content::Speller::open(content::kRussianAff, content::kRussianDic, error);
   if (!speller) { errors.push_back(error); return false; }
@@ -37,6 +40,10 @@ bool readingChecks(const std::vector<const content::PuzzleSource*>& puzzles, std
   content::checkSpelling(puzzles, *speller, errors);
   std::vector<std::string> warnings;
   content::checkRepeats(puzzles, warnings);
+  content::checkOwnStems(puzzles, warnings);
+  content::checkCrossAnswers(puzzles, warnings);
+  if (catalog)
+    for (const auto& p : catalog->puzzles) content::checkTitle(p.source, p.name, warnings);
   for (const auto& w : warnings) std::cerr << w << "\n";
   return errors.size() == before;
 }
@@ -56,7 +63,7 @@ int main(int argc, char** argv) {
     content::Catalog catalog;
     std::vector<std::string> errors;
     if (!content::loadCatalog(argv[2], catalog, errors)) return fail(errors);
-    if (!readingChecks(sourcesOf(catalog), errors)) return fail(errors);
+    if (!readingChecks(sourcesOf(catalog), errors, &catalog)) return fail(errors);
     std::string error;
     if (!content::writeTree(catalog, argv[3], error)) return fail({error});
     return 0;
@@ -66,7 +73,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> errors;
     if (!content::loadCatalog(argv[2], catalog, errors)) return fail(errors);
     std::cout << content::clueReport(catalog);
-    return readingChecks(sourcesOf(catalog), errors) ? 0 : fail(errors);
+    return readingChecks(sourcesOf(catalog), errors, &catalog) ? 0 : fail(errors);
   }
   if (cmd == "check") {
     std::vector<std::string> errors;

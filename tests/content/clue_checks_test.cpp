@@ -1,6 +1,11 @@
 // The builder's warnings for clues that give their answer away or name another answer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 // Built into the content builder; compiled here directly so the test needs no extra library.
 #include "tools/content-builder/ClueChecks.cpp"
 
@@ -76,4 +81,42 @@ TEST(ClueChecks, TitleNamingAnAnswer) {
     content::checkTitle(p, c.title, warnings);
     EXPECT_EQ(warnings.size(), c.warnings);
   }
+}
+
+// The demo puzzles themselves: no clue gives its answer away or names another answer.
+// Only the clue lines matter here ("N SIDE DIR ANSWER [name] | text"), so they are read
+// directly.
+TEST(ClueChecks, DemoPuzzlesGiveNoWarning) {
+  const char* src = std::getenv("TARVEL_SOURCE_DIR");
+  ASSERT_TRUE(src);
+  std::vector<content::PuzzleSource> puzzles;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(src) / "content/demo/puzzles")) {
+    std::ifstream in(e.path());
+    content::PuzzleSource p;
+    p.name = e.path().filename().string();
+    bool clues = false;
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++n;
+      if (line == "clues") { clues = true; continue; }
+      const size_t bar = line.find('|');
+      if (!clues || bar == std::string::npos) continue;
+      std::istringstream head(line.substr(0, bar));
+      content::SourceClue c;
+      std::string label, side, dir;
+      head >> label >> side >> dir >> c.answer;
+      c.text = line.substr(bar + 1);
+      if (c.text.find('@') != std::string::npos) c.text.clear();
+      c.line = n;
+      p.clues.push_back(c);
+    }
+    puzzles.push_back(p);
+  }
+  ASSERT_GE(puzzles.size(), 18u);
+  std::vector<const content::PuzzleSource*> all;
+  for (const auto& p : puzzles) all.push_back(&p);
+  std::vector<std::string> warnings;
+  content::checkOwnStems(all, warnings);
+  content::checkCrossAnswers(all, warnings);
+  for (const auto& w : warnings) ADD_FAILURE() << w;
 }

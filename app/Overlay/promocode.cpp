@@ -45,7 +45,7 @@ void handleAnswer(const std::shared_ptr<Session>& session, const std::string& co
     if (!session->open) return;
     switch (a.kind) {
         case Answer::Kind::NoAnswer:
-            native::showAlert("Ошибка", "Отсутствует соединение с интеренетом", {"Ок"});
+            native::showAlert("Ошибка", "Отсутствует соединение с интернетом", {"Ок"});
             break;
         case Answer::Kind::UnknownCode: native::showAlert("Ошибка", "Неверный код", {"OK"}); break;
         case Answer::Kind::AlreadyUsed:

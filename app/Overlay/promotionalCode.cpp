@@ -37,7 +37,7 @@ void handleAnswer(const std::shared_ptr<Session>& session, const Answer& a) {
     }
     if (!session->open) return;
     switch (a.kind) {
-        case Answer::Kind::NoAnswer: native::showAlert("Ошибка", "Отсутствует соединение с интеренетом", {"OK"}); break;
+        case Answer::Kind::NoAnswer: native::showAlert("Ошибка", "Отсутствует соединение с интернетом", {"OK"}); break;
         case Answer::Kind::UnknownCode: native::showAlert("Ошибка", "Неверный код", {"OK"}); break;
         case Answer::Kind::AlreadyUsed: native::showAlert("Ошибка", "Код уже использован", {"OK"}); break;
         default: break;

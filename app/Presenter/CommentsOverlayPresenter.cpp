@@ -34,7 +34,7 @@ void onReply(const Value& reply) {
     callView("stopActivityIndicator");
     if (reply.isNull()) return closeWithAlert("Не удалось получить комментарии к сканворду");
     if (reply.isArray() && reply.size() > 0) return callView("createGread", {reply});
-    closeWithAlert("Нет коментариев");
+    closeWithAlert("Нет комментариев");
 }
 
 // Letters and digits of any script, punctuation proper (not symbols such as

@@ -104,7 +104,7 @@ public:
                                   if (ev.action == "clicked" && ev.index == 1) ShopPresenter::confirmShowRevardVideo();
                               });
         } else {
-            native::showAlert("Внимание", "Отсутствует соединение с интеренетом", {"OK"});
+            native::showAlert("Внимание", "Отсутствует соединение с интернетом", {"OK"});
         }
     }
     void showMessageVideoNotAvailable() override {

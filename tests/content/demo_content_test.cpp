@@ -269,15 +269,25 @@ TEST(ContentResources, WordListHoldsEachNounOnce) {
   EXPECT_TRUE(distinct.count("ЁЖИК") || distinct.count("ЁЛКА")) << "Ё kept upper-cased";
 }
 
-// The list the player sees words from: nothing of the stop-list, no case forms, plurals,
-// possessive adjectives, numerals, and one spelling of each Ё/Е pair.
+// The list the player sees words from: nothing of the stop-list (in either spelling of Ё),
+// no plural or case form, pronoun, possessive adjective or numeral, one spelling of each
+// Ё/Е pair, and the common nouns a player expects.
 TEST(ContentResources, WordListHoldsOnlyCleanNominativeNouns) {
   const fs::path res = resourceDir();
   if (!fs::exists(res / "Model/words.csv")) GTEST_SKIP() << "no built resources";
-  std::set<std::string> words;
+  // Ё read as Е, so a stop-list line in either spelling meets the list's own.
+  auto withoutYo = [](std::string w) {
+    for (auto [yo, ye] : {std::pair{"ё", "е"}, std::pair{"Ё", "Е"}})
+      for (size_t at = w.find(yo); at != std::string::npos; at = w.find(yo, at)) w.replace(at, 2, ye);
+    return w;
+  };
+  std::set<std::string> words, folded;
   {
     std::ifstream in(res / "Model/words.csv");
-    for (std::string line; std::getline(in, line);) words.insert(line);
+    for (std::string line; std::getline(in, line);) {
+      words.insert(line);
+      folded.insert(withoutYo(line));
+    }
   }
   const char* src = std::getenv("TARVEL_SOURCE_DIR");
   ASSERT_TRUE(src);
@@ -300,20 +310,27 @@ TEST(ContentResources, WordListHoldsOnlyCleanNominativeNouns) {
       }
       return out;
     };
-    EXPECT_FALSE(words.count(up(line))) << line << " is on the stop-list";
+    EXPECT_FALSE(folded.count(withoutYo(up(line)))) << line << " is on the stop-list";
   }
-  EXPECT_GT(stopWords, 50);
+  EXPECT_GT(stopWords, 150);
   struct Case { const char* word; bool kept; const char* why; };
   const Case cases[] = {
       {"БЛЯДЬ", false, "obscene"}, {"ЖОПА", false, "obscene"}, {"ГОВНО", false, "obscene"},
       {"ШЛЮХА", false, "obscene"}, {"СУКА", false, "obscene"}, {"ЖИД", false, "slur"},
-      {"НЕГРИТОС", false, "slur"}, {"КРЯКУШЕЙ", false, "instrumental case"},
-      {"ПЫЛЬЦОЙ", false, "instrumental case"}, {"КОШАЧИЙ", false, "possessive adjective"},
-      {"ЛИСИЙ", false, "possessive adjective"}, {"ПЯТЬ", false, "numeral"}, {"ДВАДЦАТЬ", false, "numeral"},
-      {"РЕБЕНОК", false, "the Е twin of РЕБЁНОК"}, {"ЖЕНЫ", false, "plural of ЖЕНА"},
+      {"НЕГРИТОС", false, "slur"}, {"ПРИДУРОК", false, "insult"}, {"НЕДОНОСОК", false, "insult"},
+      {"КРЯКУШЕЙ", false, "instrumental case"}, {"ПЫЛЬЦОЙ", false, "instrumental case"},
+      {"РАДЖОЙ", false, "instrumental case"}, {"МНОЙ", false, "a pronoun's case form"},
+      {"КОШАЧИЙ", false, "possessive adjective"}, {"ЛИСИЙ", false, "possessive adjective"},
+      {"ПЯТЬ", false, "numeral"}, {"ДВАДЦАТЬ", false, "numeral"},
+      {"РЕБЕНОК", false, "the Е twin of РЕБЁНОК"},
+      {"ЖЕНЫ", false, "plural"}, {"ЖЁНЫ", false, "plural, Ё spelling"}, {"ЗВЁЗДЫ", false, "plural, Ё spelling"},
+      {"СЁСТРЫ", false, "plural, Ё spelling"}, {"РЁБРА", false, "plural in -а"}, {"СТУЛЬЯ", false, "plural in -ья"},
+      {"БРАТЬЯ", false, "plural in -ья"}, {"ОГНИ", false, "plural of a changing stem"},
+      {"ДЕТИ", false, "plural of another stem"}, {"ЛЬВЫ", false, "plural of a changing stem"},
       {"РЕБЁНОК", true, ""}, {"КРЯКУША", true, ""}, {"ПЫЛЬЦА", true, ""}, {"МУЗЕЙ", true, ""},
       {"УСТОЙ", true, ""}, {"ЗВЕЗДА", true, ""}, {"ТЫСЯЧА", true, ""}, {"ЁЛКА", true, ""},
-      {"ЖЕНА", true, ""}};
+      {"ЁЖИК", true, ""}, {"ЖЕНА", true, ""}, {"СЕСТРА", true, ""}, {"СТУЛ", true, ""}, {"ОГОНЬ", true, ""},
+      {"ЛЕВ", true, ""}, {"КОФЕ", true, ""}};
   for (const auto& c : cases) EXPECT_EQ(words.count(c.word) > 0, c.kept) << c.word << (c.kept ? " is missing" : " is kept: ") << c.why;
 }
 

@@ -118,6 +118,36 @@ const std::map<std::string, Painter>& painters() {
          for (int i = 3; i >= 0; --i) cairo_curve_to(cr, 10 + 20 * (i + 0.5) + 5, 42, 10 + 20 * (i + 0.5) - 5, 42, 10 + 20 * i, 50);
          cairo_close_path(cr); fillStroke(cr, 0xd03050);
        }},
+      // A ruffe, not the plain fish: olive and spotted, with a spiny back fin and a big eye.
+      {"ruffe", [](cairo_t* cr) {
+         cairo_move_to(cr, 30, 42);
+         for (int k = 0; k < 7; ++k) { cairo_line_to(cr, 34 + k * 5.5, 18 + (k % 2) * 2); cairo_line_to(cr, 37 + k * 5.5, 38); }
+         cairo_close_path(cr); fillStroke(cr, 0x8a8040, 0x202020, 2);
+         cairo_move_to(cr, 12, 54); cairo_curve_to(cr, 26, 30, 62, 30, 76, 54);
+         cairo_curve_to(cr, 62, 76, 26, 76, 12, 54); cairo_close_path(cr); fillStroke(cr, 0xa09848);
+         cairo_move_to(cr, 74, 54); cairo_line_to(cr, 92, 40); cairo_line_to(cr, 92, 68); cairo_close_path(cr);
+         fillStroke(cr, 0x807830);
+         rgb(cr, 0x504818);
+         for (auto [x, y] : {std::pair{38.0, 48.0}, {50.0, 44.0}, {60.0, 52.0}, {44.0, 60.0}, {56.0, 62.0}, {66.0, 46.0}}) {
+           circle(cr, x, y, 2.5);
+           cairo_fill(cr);
+         }
+         circle(cr, 24, 50, 6); fillStroke(cr, 0xf0f0f0, 0x202020, 1.5);
+         circle(cr, 24, 50, 3); rgb(cr, 0x101010); cairo_fill(cr);
+       }},
+      // A whale with its spout.
+      {"whale", [](cairo_t* cr) {
+         cairo_move_to(cr, 10, 64); cairo_curve_to(cr, 10, 36, 56, 34, 74, 58);
+         cairo_line_to(cr, 90, 44); cairo_line_to(cr, 86, 62); cairo_line_to(cr, 92, 76); cairo_line_to(cr, 74, 68);
+         cairo_curve_to(cr, 56, 84, 10, 84, 10, 64); cairo_close_path(cr); fillStroke(cr, 0x3868a8);
+         cairo_move_to(cr, 14, 70); cairo_curve_to(cr, 30, 78, 50, 78, 64, 70); cairo_line_to(cr, 60, 76);
+         cairo_curve_to(cr, 44, 84, 24, 82, 14, 70); cairo_close_path(cr); fillStroke(cr, 0xd0e0f0, 0x202020, 1.5);
+         circle(cr, 24, 58, 3); rgb(cr, 0x101010); cairo_fill(cr);
+         cairo_set_line_width(cr, 3); rgb(cr, 0x60a8e0);
+         cairo_move_to(cr, 32, 42); cairo_line_to(cr, 32, 26); cairo_stroke(cr);
+         cairo_move_to(cr, 32, 28); cairo_curve_to(cr, 26, 18, 18, 20, 16, 24); cairo_stroke(cr);
+         cairo_move_to(cr, 32, 28); cairo_curve_to(cr, 38, 18, 46, 20, 48, 24); cairo_stroke(cr);
+       }},
       {"apple", [](cairo_t* cr) {
          cairo_move_to(cr, 50, 30); cairo_curve_to(cr, 20, 14, 6, 50, 26, 80);
          cairo_curve_to(cr, 36, 94, 46, 88, 50, 84); cairo_curve_to(cr, 54, 88, 64, 94, 74, 80);

@@ -1,5 +1,6 @@
 #pragma once
-// The suggestion word list "Model/words.csv" made from the hunspell Russian dictionary.
+// The suggestion word list "Model/words.csv", made from assets/words/nouns.txt (the
+// nouns that tools/word-list/make-words.js takes from two dictionaries) less the stop-list.
 #include <set>
 #include <string>
 #include <vector>
@@ -9,17 +10,12 @@ namespace content {
 // Words of a stop-list text: one lower-case word a line, "#" starts a comment.
 std::set<std::string> stopListWords(const std::string& text);
 
-// Nominative singular common nouns of 3 to 10 Cyrillic letters from a hunspell ".dic"
-// text, upper-cased, each once, in a fixed shuffled order. Left out: case forms the
-// dictionary lists as entries of their own (КРЯКУШЕЙ beside КРЯКУША), plurals beside
-// their singular, possessive adjectives (КОШАЧИЙ), numerals, the Е spelling of a word
-// also listed with Ё, and every word of `stopList` (lower case).
-std::vector<std::string> dictionaryNouns(const std::string& dicText, const std::set<std::string>& stopList = {});
+// The words of a noun list (one lower-case word a line) that the player may see:
+// 3 to 10 Russian letters, not on `stopList` in either spelling of Ё, upper-cased, each
+// once, in a fixed shuffled order. Other lines are left out.
+std::vector<std::string> suggestionWords(const std::string& nounsText, const std::set<std::string>& stopList);
 
-// Upper-cases Russian letters (Ё included); other characters stay.
-std::string upperRussian(const std::string& word);
-
-// The file text: each noun once, one per line (the word source counts the lines it finds).
-std::string wordListText(const std::vector<std::string>& nouns);
+// The file text: each word once, one per line (the word source counts the lines it finds).
+std::string wordListText(const std::vector<std::string>& words);
 
 }  // namespace content

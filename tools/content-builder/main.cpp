@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "ClueChecks.h"
 #include "Drawings.h"
 #include "PuzzleSource.h"
 #include "Spelling.h"
@@ -19,7 +20,7 @@ int usage() {
                "  content-builder check PUZZLE...             check puzzle sources\n"
                "  content-builder report CATALOG_LIST         every clue with its answer, for reading\n"
                "  content-builder --generate N OUT_DIR        a synthetic catalogue of N puzzles\n"
-               "  content-builder words DIC STOP_LIST OUT_FILE  the suggestion word list\n";
+               "  content-builder words NOUNS STOP_LIST OUT_FILE  the suggestion word list\n";
   return 2;
 }
 
@@ -28,8 +29,10 @@ int fail(const std::vector<std::string>& errors) {
   return 1;
 }
 
-// Spelling errors and repeat warnings over a catalogue's puzzles; answers false on an error.
-bool readingChecks(const std::vector<const content::PuzzleSource*>& puzzles, std::vector<std::string>& errors) {
+// Spelling errors, and warnings for repeats, clues that give their answer away or name
+// another answer, and titles that name one (with a catalogue); answers false on an error.
+bool readingChecks(const std::vector<const content::PuzzleSource*>& puzzles, std::vector<std::string>& errors,
+                   const content::Catalog* catalog = nullptr) {
   std::string error;
   auto speller = content::Speller::open(content::kRussianAff, content::kRussianDic, error);
   if (!speller) { errors.push_back(error); return false; }
@@ -37,6 +40,10 @@ bool readingChecks(const std::vector<const content::PuzzleSource*>& puzzles, std
   content::checkSpelling(puzzles, *speller, errors);
   std::vector<std::string> warnings;
   content::checkRepeats(puzzles, warnings);
+  content::checkOwnStems(puzzles, warnings);
+  content::checkCrossAnswers(puzzles, warnings);
+  if (catalog)
+    for (const auto& p : catalog->puzzles) content::checkTitle(p.source, p.name, warnings);
   for (const auto& w : warnings) std::cerr << w << "\n";
   return errors.size() == before;
 }
@@ -56,7 +63,7 @@ int main(int argc, char** argv) {
     content::Catalog catalog;
     std::vector<std::string> errors;
     if (!content::loadCatalog(argv[2], catalog, errors)) return fail(errors);
-    if (!readingChecks(sourcesOf(catalog), errors)) return fail(errors);
+    if (!readingChecks(sourcesOf(catalog), errors, &catalog)) return fail(errors);
     std::string error;
     if (!content::writeTree(catalog, argv[3], error)) return fail({error});
     return 0;
@@ -66,7 +73,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> errors;
     if (!content::loadCatalog(argv[2], catalog, errors)) return fail(errors);
     std::cout << content::clueReport(catalog);
-    return readingChecks(sourcesOf(catalog), errors) ? 0 : fail(errors);
+    return readingChecks(sourcesOf(catalog), errors, &catalog) ? 0 : fail(errors);
   }
   if (cmd == "check") {
     std::vector<std::string> errors;
@@ -95,8 +102,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "words" && argc == 5) {
-    std::string dic, stop;
-    for (auto [path, text] : {std::pair{argv[2], &dic}, std::pair{argv[3], &stop}}) {
+    std::string nouns, stop;
+    for (auto [path, text] : {std::pair{argv[2], &nouns}, std::pair{argv[3], &stop}}) {
       std::ifstream in(path, std::ios::binary);
       std::ostringstream s;
       s << in.rdbuf();
@@ -105,11 +112,11 @@ int main(int argc, char** argv) {
     }
     const auto stopList = content::stopListWords(stop);
     if (stopList.empty()) return fail({std::string("no words in the stop-list ") + argv[3]});
-    auto nouns = content::dictionaryNouns(dic, stopList);
-    if (nouns.empty()) return fail({std::string("no nouns in ") + argv[2]});
+    auto words = content::suggestionWords(nouns, stopList);
+    if (words.empty()) return fail({std::string("no words in ") + argv[2]});
     std::filesystem::create_directories(std::filesystem::path(argv[4]).parent_path());
     const std::string tmp = std::string(argv[4]) + ".tmp";
-    { std::ofstream out(tmp, std::ios::binary); out << content::wordListText(nouns); if (!out) return fail({"cannot write " + tmp}); }
+    { std::ofstream out(tmp, std::ios::binary); out << content::wordListText(words); if (!out) return fail({"cannot write " + tmp}); }
     std::filesystem::rename(tmp, argv[4]);
     return 0;
   }

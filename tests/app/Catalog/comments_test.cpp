@@ -102,7 +102,7 @@ TEST_F(CommentsTest, EveryKindOfReply) {
                                           comment("Олег", devserver::base64("Пока"))}).dump();
     const Case cases[] = {
         {"not JSON", "<html>", false, "Ошибка: Не удалось получить комментарии к сканворду"},
-        {"empty list", "[]", false, "Ошибка: Нет коментариев"},
+        {"empty list", "[]", false, "Ошибка: Нет комментариев"},
         // getComments answers nothing for a reply that is not a list.
         {"object", "{}", false, "Ошибка: Не удалось получить комментарии к сканворду"},
         {"bare value", "5", false, "Ошибка: Не удалось получить комментарии к сканворду"},

@@ -166,7 +166,7 @@ TEST_F(PromoTest, NoServiceNoConnectionAndTimeOut) {
         SCOPED_TRACE(base);
         Const::PROMO_SERVICE_URL = base;
         redeem("TARVEL5");
-        EXPECT_EQ(alertText(), "Ошибка: Отсутствует соединение с интеренетом [Ок]");
+        EXPECT_EQ(alertText(), "Ошибка: Отсутствует соединение с интернетом [Ок]");
         native::answerAlert(1);
     }
     Const::PROMO_SERVICE_URL = server.baseUrl() + "/promo";
@@ -185,7 +185,7 @@ TEST_F(PromoTest, NoServiceNoConnectionAndTimeOut) {
     EXPECT_EQ(alertText(), "<none>");
     h.advance(200);
     settle();
-    EXPECT_EQ(alertText(), "Ошибка: Отсутствует соединение с интеренетом [Ок]");
+    EXPECT_EQ(alertText(), "Ошибка: Отсутствует соединение с интернетом [Ок]");
     EXPECT_EQ(storedHints(), before);
     server.release();
 }
@@ -267,6 +267,15 @@ TEST_F(PromoTest, OlderLayoutClosesOnAGrant) {
     ASSERT_TRUE(h.tap(h.findById("promotionalCode:close")));
     h.advance(400);
     EXPECT_EQ(h.overlay(), "");
+}
+
+TEST_F(PromoTest, OlderLayoutSaysWhenThereIsNoConnection) {
+    Const::PROMO_SERVICE_URL = "http://127.0.0.1:1";
+    open(Overlay::promotionalCode::kSceneName);
+    native::typeInto(*Overlay::promotionalCode::field(), "TARVEL1");
+    ASSERT_TRUE(h.tap(h.findById("promotionalCode:ok")));
+    settle();
+    EXPECT_EQ(alertText(), "Ошибка: Отсутствует соединение с интернетом [OK]");
 }
 
 }  // namespace

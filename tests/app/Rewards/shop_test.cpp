@@ -88,6 +88,10 @@ TEST_F(ShopTest, TapFollowsTheRule) {
         const int sounds = buttonSounds();
         tapRow();
         EXPECT_EQ(topAlertTitle(), c.alert);
+        if (!c.network) {
+            ASSERT_TRUE(engine::native::topAlert());
+            EXPECT_EQ(engine::native::topAlert()->message, "Отсутствует соединение с интернетом");
+        }
         EXPECT_EQ(buttonSounds(), sounds + 1);
         while (engine::native::topAlert()) engine::native::dismissAlert();
         scene::gotoScene(kPlayScene);

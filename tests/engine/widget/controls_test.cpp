@@ -55,6 +55,17 @@ TEST_F(ControlsTest, RadiosOfOneGroupExcludeEachOther) {
     tap(170, 100);
     EXPECT_FALSE(radios[1]->isOn());
     EXPECT_TRUE(radios[2]->isOn());
+
+    // Set from code the same: on excludes the others, no listener runs.
+    pressed.clear();
+    radios[0]->setState({true, false, {}});
+    EXPECT_TRUE(radios[0]->isOn());
+    EXPECT_FALSE(radios[2]->isOn());
+    EXPECT_TRUE(outside->isOn());
+    radios[0]->setState({false, false, {}});  // off leaves the others as they are
+    EXPECT_FALSE(radios[0]->isOn());
+    EXPECT_FALSE(radios[1]->isOn());
+    EXPECT_TRUE(pressed.empty());
 }
 
 TEST_F(ControlsTest, CheckboxAndOnOffToggleOnRelease) {

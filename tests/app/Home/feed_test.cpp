@@ -1,10 +1,14 @@
 // The home feed on the harness: paging with eviction, covers, the
 // coming-soon tile, delete mode, opening a puzzle, filters, the wheel offer,
 // and screenshots.
+#include <fstream>
+
 #include "HomeFixture.h"
+#include "Libs/Banner/Banner-v2.h"
 #include "Libs/Crashlogs/SessionLog.h"
 #include "View/ScanwordList/ComingSoonItemView.h"
 #include "View/ScanwordList/ScanwordItemView.h"
+#include "engine/display/Image.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Text.h"
 #include "engine/native/Native.h"
@@ -46,8 +50,19 @@ protected:
 
 TEST_F(FeedTest, PagesDownEvictsAtNinetyAndLoadsBackOncePerPop) {
     makeCatalog(200);
-    int tops = 0;
     openHome();
+    // The feed's page reads, by offset, through a manager that counts them.
+    std::vector<int64_t> reads;
+    auto counting = std::make_shared<Model::ScanwordList::FilterManager>();
+    for (const auto& entry : Model::ScanwordList::FilterList::list()) {
+        auto inner = entry.filter;
+        counting->addFilter(entry.name, [&reads, inner](int64_t offset, int64_t count, const engine::Array& args) {
+            reads.push_back(offset);
+            return inner(offset, count, args);
+        });
+    }
+    counting->activateFilter(std::string("all"));
+    HomePresenter::setVariables({counting});
     expectWindow(200, 30);
     EXPECT_EQ(HomePresenter::bottomOffset(), 30);
     EXPECT_EQ(HomePresenter::topOffset(), 0);
@@ -70,17 +85,21 @@ TEST_F(FeedTest, PagesDownEvictsAtNinetyAndLoadsBackOncePerPop) {
     EXPECT_EQ(HomePresenter::topOffset(), 90);
     ASSERT_EQ(list()->yPositionTable().size(), 2u) << "the top eviction remembers where it happened";
 
-    // Scrolling back above the remembered place asks for the page above once.
+    // Scrolling back above the remembered place asks for the page above once,
+    // however many frames the list stays up there.
+    EXPECT_EQ(reads, (std::vector<int64_t>{30, 60, 90}));
+    reads.clear();
     scrollTo(-100000);
     for (int i = 0; i < 5; ++i) h.advance(17);
     scrollTo(0);
-    h.advance(17);
-    h.advance(17);
+    for (int i = 0; i < 5; ++i) h.advance(17);
+    const size_t tops = reads.size();
+    EXPECT_EQ(tops, 1u);
+    EXPECT_EQ(reads, (std::vector<int64_t>{0}));
     expectWindow(200, 90);
     EXPECT_EQ(HomePresenter::bottomOffset(), 90);
     EXPECT_EQ(HomePresenter::topOffset(), 60);
     EXPECT_EQ(list()->yPositionTable().size(), 1u) << "the first entry is never popped";
-    (void)tops;
 }
 
 TEST_F(FeedTest, ShortLastPageReadsThePageAboveFromZero) {
@@ -246,11 +265,19 @@ TEST_F(FeedTest, TapOnDownloadedTileOpensTheGridAndTheBadgeIsRedrawnOnReturn) {
     backEvent::toPrevScene();
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Screens::home::kSceneName && h.overlay().empty(); }, 3000));
     EXPECT_EQ(tile(2)->percentText()->text(), "40%");
-    // A grey tile is handed to the issue download (journaled without one).
+    // A grey tile is handed to the issue download: the window opens and its
+    // archive is asked for (this fixture serves none).
     h.advance(500);
-    h.tap(tile(3)->tile());
-    h.advance(500);
+    server.clearRequests();
+    ASSERT_TRUE(h.tap(tile(3)->tile()));
+    EXPECT_TRUE(Libs::Banner::BannerV2::root()) << "the download window is up";
+    ASSERT_TRUE(h.waitFor([&] {
+        for (const auto& r : server.requests())
+            if (r.path == "/scanword/4/issue1.zip") return true;
+        return false;
+    }));
     EXPECT_EQ(h.currentScene(), Screens::home::kSceneName);
+    EXPECT_EQ(gridVisit.creates, 1) << "nothing opened";
 }
 
 TEST_F(FeedTest, FilterDialogReloadsFromZeroAndSavesTheChoice) {
@@ -342,4 +369,63 @@ TEST_F(FeedTest, WheelOfferFollowsTheServerClock) {
             EXPECT_EQ(engine::native::topAlert()->message, "Увы, пока не доступно :(");
         }
     }
+}
+
+TEST_F(FeedTest, HidingTheFeedBeforeTheClockAnswersCancelsTheOfferMadeAtCreate) {
+    makeCatalog(1);
+    const int64_t now = 1'800'000'000;
+    devserver::DevResponse clock;
+    clock.hang = true;
+    clock.headers.push_back({"Date", engine::net::httpDate(now)});
+    clock.contentType = "application/json";
+    clock.body = "{\"gm_status\": \"ok\"}";
+    server.reply("POST", "/service/status.php", clock);
+    engine::scene::registerScene("Overlay.wheelFortuneOverlay", engine::scene::Handlers{});
+    engine::system::preferences().setValue("lastShowWheel", Value(now - 172800));  // due
+    auto clockAsks = [&] {
+        size_t n = 0;
+        for (const auto& r : server.requests()) n += r.path == "/service/status.php";
+        return n;
+    };
+    openHome();
+    ASSERT_TRUE(h.waitFor([&] { return server.hanging() == 1; })) << "create asks the server clock";
+    engine::scene::gotoScene(HomePresenter::kGridScene);  // a puzzle opens
+    h.advance(50);
+    server.release();
+    h.runUntil([] { return engine::net::pendingCount() == 0; }, 3000);
+    h.advance(500);
+    EXPECT_EQ(h.overlay(), "") << "the answer came to a cancelled request";
+    engine::scene::gotoScene(Screens::home::kSceneName);
+    h.advance(500);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_EQ(clockAsks(), 1u) << "a show does not ask again";
+    // From the side menu the offer is made anew.
+    server.reply("POST", "/service/status.php", [&] {
+        auto r = clock;
+        r.hang = false;
+        return r;
+    }());
+    HomePresenter::tryShowWheelFortune(true);
+    ASSERT_TRUE(h.runUntil([&] { return h.overlay() == "Overlay.wheelFortuneOverlay"; }, 3000));
+    EXPECT_EQ(clockAsks(), 2u);
+}
+
+TEST_F(FeedTest, ClosingTheDeleteTipKeepsItClosedForGood) {
+    makeCatalog(1);
+    ConfigManager::setRemoveHint(0);
+    ConfigManager::setTutorial(1);
+    openHome();
+    ASSERT_TRUE(h.findTextContaining("2 секунды")) << "the tip shows at create";
+    auto close = h.find([](const engine::display::DisplayObject& o) {
+        auto* img = dynamic_cast<const engine::display::ImageObject*>(&o);
+        return img && img->path().find("popup-close.png") != std::string::npos;
+    });
+    ASSERT_TRUE(close);
+    ASSERT_TRUE(h.tap(close));
+    h.advance(100);
+    EXPECT_FALSE(h.findTextContaining("2 секунды"));
+    EXPECT_EQ(ConfigManager::getRemoveHint(), 1);
+    std::ifstream in(docs("config.json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Value::parse(text).value_or(Value()).get("removeHint"), Value(1)) << "saved at once";
 }

@@ -179,11 +179,16 @@ TEST_F(SeriesTest, OpeningAPuzzleAndComingBackReloadsTheSameCount) {
     EXPECT_EQ(gridVisit.params.get("scanword_id"), Value(69));
     EXPECT_EQ(gridVisit.params.get("pathToScanword"), Value("issue1/69/"));
     EXPECT_EQ(SQLiteHelper::execQuery(catalog(), "SELECT percent FROM scanword WHERE id = 69").at(0).get("percent"), Value(0));
+    setPercent(69, 40);  // played meanwhile
     back(Screens::series::kContentScene);
     EXPECT_EQ(gridIds().size(), 60u);
     EXPECT_EQ(itemIds(), gridIds());
     EXPECT_TRUE(tile(69)->isDownload());
     EXPECT_FALSE(tile(68)->isDownload());
+    // The tile of the puzzle just played is redrawn with its progress.
+    ASSERT_TRUE(tile(69)->percentText());
+    EXPECT_EQ(tile(69)->percentText()->text(), "40%");
+    EXPECT_EQ(tile(69)->badge()->name, "favorite-began");
 }
 
 TEST_F(SeriesTest, DeleteGreysTheTileAndMarksTheRow) {

@@ -7,6 +7,7 @@
 #include "Libs/Banner/Banner-v2.h"
 #include "Model/Series/SeriesDownload.h"
 #include "View/ScanwordList/ScanwordItemView.h"
+#include "engine/display/Screen.h"
 #include "engine/native/Native.h"
 #include "engine/system/Files.h"
 #include "support/ZipWriter.h"
@@ -132,7 +133,8 @@ TEST_F(DownloadTest, GreyTileDownloadsUnpacksAndOpens) {
     bool sawPart = false;
     ASSERT_TRUE(h.waitFor(
         [&] {
-            const double p = Banner::progressView() ? Banner::progressView()->getProgress() : 0;
+            // What the bar draws, a frame or more after the value was set.
+            const double p = Banner::progressView() ? Banner::progressView()->shownProgress() : 0;
             if (p > 0 && p < 1 && !sawPart) {
                 sawPart = true;
                 h.screenshot((shotDir() / "loading.png").string());
@@ -155,6 +157,27 @@ TEST_F(DownloadTest, GreyTileDownloadsUnpacksAndOpens) {
     EXPECT_EQ(gridVisit.params.get("scanword_id"), Value(3));
     EXPECT_EQ(gridVisit.params.get("pathToScanword"), Value("issue1/3/"));
     EXPECT_FALSE(Banner::root()) << "the window is gone";
+}
+
+TEST_F(DownloadTest, TheBarDrawsTheShareReceived) {
+    openHome();
+    auto window = HomePresenter::view();
+    window->startDownloadProgress();
+    ASSERT_TRUE(Banner::root());
+    auto bar = Banner::progressView();
+    const double width = bar->contentBounds().width();
+    EXPECT_NEAR(width, std::ceil(engine::display::screen().actualContentWidth() * 0.95) * 0.8, 1e-6);
+    auto fill = bar->child(bar->numChildren());  // the fill lies over the track
+    for (double share : {0.1, 0.5}) {
+        SCOPED_TRACE(share);
+        window->setDownloadProgress(share);
+        h.advance(400);  // the bar slides to its value
+        const auto drawn = fill->contentBounds();
+        EXPECT_NEAR(drawn.xMin, bar->contentBounds().xMin, 1e-6);
+        EXPECT_NEAR(drawn.width(), share * width, 1e-6) << "the drawn fill is the share of the bar";
+        EXPECT_TRUE(h.screenshot((shotDir() / ("loading-" + std::to_string(static_cast<int>(share * 100)) + ".png")).string()));
+    }
+    Banner::destroy();
 }
 
 TEST_F(DownloadTest, FailuresEndInTheirStateAndKeepThePlayersFiles) {

@@ -1,9 +1,13 @@
 // The home feed on the harness: paging with eviction, covers, the
 // coming-soon tile, delete mode, opening a puzzle, filters, the wheel offer,
 // and screenshots.
+#include <cairo.h>
+
+#include <cmath>
 #include <fstream>
 
 #include "HomeFixture.h"
+#include "Assets/Atlas/Feed.h"
 #include "Libs/Banner/Banner-v2.h"
 #include "Libs/Crashlogs/SessionLog.h"
 #include "View/ScanwordList/ComingSoonItemView.h"
@@ -215,6 +219,68 @@ TEST_F(FeedTest, LongNameIsCutWithinItsPanel) {
     auto label = tile(1)->label();
     EXPECT_NE(label->text().find("..."), std::string::npos);
     EXPECT_LE(label->textWidth(), 0.85 * (list()->getTileSize() - 8));
+}
+
+// The lowest row of a Feed frame that holds paint, as a share of the frame's
+// height, over the columns from x0 to x1 (shares of its width).
+double paintedBottom(const char* frame, double x0 = 0, double x1 = 1) {
+    const auto& desc = Assets::Atlas::Feed();
+    auto sheet = desc.newImageSheet();
+    const auto* f = sheet->frame(desc.getFrameIndex(frame).value_or(0));
+    if (!f || f->trimmed) return 1;
+    cairo_surface_t* s = sheet->bitmap()->surface();
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const int from = f->x + static_cast<int>(x0 * f->width), to = f->x + static_cast<int>(std::ceil(x1 * f->width));
+    for (int y = f->y + f->height - 1; y >= f->y; --y)
+        for (int x = std::max(from, f->x); x < std::min(to, f->x + f->width); ++x)
+            if (data[y * stride + x * 4 + 3] > 32) return static_cast<double>(y - f->y + 1) / f->height;
+    return 0;
+}
+
+TEST_F(FeedTest, TheBadgeKeepsItsPlaceAndTheNameStaysReadable) {
+    makeCatalog(3);
+    SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET name = 'Степной хутор' WHERE id = 3");
+    SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET name = 'Большое путешествие' WHERE id = 2");
+    SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET name = 'Рыбный день' WHERE id = 1");
+    setPercent(3, Value());
+    setPercent(2, 45);
+    setPercent(1, 100);
+    openHome();
+    const double w = list()->getTileSize() - 8;
+    struct Case {
+        int64_t id;
+        const char* frame;
+        const char* shown;  // the name as cut to the panel: whole words here
+    } cases[] = {{3, "favorite-new", "Степной ..."}, {2, "favorite-began", "Большое ..."}, {1, "favorite-completed", "Рыбный ..."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        auto t = tile(c.id);
+        const auto tb = t->tile()->contentBounds();
+        const auto b = t->badge()->contentBounds();
+        // Where and how large the badge hangs: fitted into its box, never enlarged.
+        EXPECT_NEAR(b.yMin, tb.yMin, 1e-6);
+        if (std::string(c.frame) == "favorite-completed") {
+            EXPECT_NEAR((b.xMin + b.xMax) / 2, tb.xMin + w / 2, 1e-6);
+            EXPECT_NEAR(b.height(), 0.6 * w, 1e-6);
+        } else {
+            EXPECT_NEAR(b.xMax, tb.xMin + 0.9 * w, 1e-6);
+            EXPECT_NEAR(b.width(), 0.4 * w, 1e-6);
+        }
+        // Its paint ends above the name panel, so the name shows whole to the cut.
+        const auto panel = t->panel()->contentBounds();
+        EXPECT_LT(b.yMin + paintedBottom(c.frame) * b.height(), panel.yMin);
+        EXPECT_EQ(t->label()->text(), c.shown);
+        EXPECT_LE(t->label()->textWidth(), panel.width());
+        if (auto pt = t->percentText()) {
+            // The share reads on the badge's paint.
+            const auto tx = pt->contentBounds();
+            const double bottom = b.yMin + paintedBottom(c.frame, (tx.xMin - b.xMin) / b.width(), (tx.xMax - b.xMin) / b.width()) * b.height();
+            EXPECT_GT(tx.yMin, b.yMin);
+            EXPECT_LT(tx.yMax, bottom);
+        }
+    }
 }
 
 TEST_F(FeedTest, LongPressShowsDeleteButtonsOnDownloadedTilesOnly) {

@@ -268,8 +268,9 @@ RequestId getComments(const Value& scanwordId, Listener listener) {
     return post("get/comment/index-v2.php", {{"scanword_id", text(scanwordId)}, {"user_id", userId()}},
                 [listener](const net::NetworkEvent& e) {
                     if (!listener) return;
+                    // Any decoded reply goes on; the viewer tells a list from the rest.
                     auto reply = e.isError ? std::nullopt : decoded(e);
-                    listener(reply && reply->isArray() ? *reply : Value());
+                    listener(reply ? *reply : Value());
                 });
 }
 

@@ -68,7 +68,8 @@ RequestId getSettings(Listener listener);
 RequestId setSettings(const Value& settings);
 // id, hash. Filters, cuts to 256 characters and toasts the outcome.
 RequestId sendComment(const Value& scanwordId, const Value& text);
-// A list of {user_name, comment}, or null.
+// The decoded reply (a list of {user_name, comment}), or null on a network
+// error or a reply that is not JSON.
 RequestId getComments(const Value& scanwordId, Listener listener);
 RequestId getMarks(Listener listener);
 RequestId getCommentsCount(Listener listener);

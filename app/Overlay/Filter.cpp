@@ -161,11 +161,14 @@ public:
             so.frameOn = commonFrame("radio-on");
             so.frameOff = commonFrame("radio-off");
             so.initialSwitchState = on;
-            auto sw = widget::newSwitch(radios_, so);
-            std::weak_ptr<widget::Switch> weak = sw;
-            auto handler = [weak](const display::TouchEvent& t) {
-                return FilterPresenter::onFilterTouch(t, weak.lock().get());
+            // The strip and the switch (which takes the touches over it) pick the row alike.
+            auto row = std::make_shared<std::weak_ptr<widget::Switch>>();
+            auto handler = [row](const display::TouchEvent& t) {
+                return FilterPresenter::onFilterTouch(t, row->lock().get());
             };
+            so.onRelease = handler;
+            auto sw = widget::newSwitch(radios_, so);
+            *row = sw;
             strip->addTouchListener(handler);
             display::TextOptions lo;
             lo.text = Model::ScanwordList::FiltersLabels::label(name);

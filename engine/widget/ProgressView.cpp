@@ -49,23 +49,29 @@ void ProgressView::onRemoved() {
 }
 
 double ProgressView::fillLength() const {
-    const double ends = fillLeft_ ? fillLeft_->width() + fillRight_->width() : 0;
-    const double inner = std::max(0.0, opts_.width - 2 * opts_.fillXOffset - ends);
-    return shown_ > 0 ? ends + inner * shown_ : 0;
+    return std::max(0.0, opts_.width - 2 * opts_.fillXOffset) * shown_;
 }
 
 void ProgressView::layout() {
+    // The drawn fill is the value's share of the bar; its ends keep their
+    // width until the fill is too short for both, then share it.
     const double left = -opts_.width / 2 + opts_.fillXOffset;
-    const double lw = fillLeft_ ? fillLeft_->width() : 0;
-    const double rw = fillRight_ ? fillRight_->width() : 0;
-    const double mid = std::max(0.0, fillLength() - lw - rw);
+    const double length = fillLength();
+    const double end = fillLeft_ ? std::min(opts_.fillWidth, length / 2) : 0;
+    const double mid = std::max(0.0, length - 2 * end);
     fill_->isVisible = shown_ > 0;
-    if (fillLeft_) fillLeft_->x = left + lw / 2;
+    if (fillLeft_) {
+        fillLeft_->setWidth(end);
+        fillLeft_->x = left + end / 2;
+    }
     fillMiddle_->setWidth(mid);
-    fillMiddle_->x = left + lw + mid / 2;
+    fillMiddle_->x = left + end + mid / 2;
     if (auto* rr = dynamic_cast<RectObject*>(fillMiddle_.get()); rr && !fillLeft_)
         rr->cornerRadius = std::min(trackH_ / 2, mid / 2);
-    if (fillRight_) fillRight_->x = left + lw + mid + rw / 2;
+    if (fillRight_) {
+        fillRight_->setWidth(end);
+        fillRight_->x = left + end + mid + end / 2;
+    }
 }
 
 void ProgressView::setProgress(double value) {

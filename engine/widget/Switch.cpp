@@ -96,7 +96,17 @@ void Switch::show(bool animated, std::function<void()> onComplete) {
 
 void Switch::setState(const SetStateOptions& s) {
     on_ = s.isOn;
+    if (on_ && opts_.style == "radio") excludeOthers();
     show(s.isAnimated, s.onComplete);
+}
+
+void Switch::excludeOthers() {
+    Group* p = parent();
+    if (!p) return;
+    for (const auto& c : p->children())
+        if (auto* other = dynamic_cast<Switch*>(c.get());
+            other && other != this && other->style() == "radio" && other->isOn())
+            other->setState({false, false, {}});
 }
 
 void Switch::report(const ButtonListener& fn, const TouchEvent& e) {
@@ -133,12 +143,7 @@ bool Switch::onTouch(const TouchEvent& e) {
     if (e.phase == "ended" && isWithin(*this, e.x, e.y)) {
         if (opts_.style == "radio") {
             on_ = true;
-            // Radios of one group exclude each other.
-            if (Group* p = parent())
-                for (const auto& c : p->children())
-                    if (auto* other = dynamic_cast<Switch*>(c.get());
-                        other && other != this && other->style() == "radio" && other->isOn())
-                        other->setState({false, false, {}});
+            excludeOthers();
         } else {
             on_ = !on_;
         }

@@ -39,7 +39,8 @@ public:
     bool isOn() const { return on_; }
     const std::string& style() const { return opts_.style; }
     // Sets the state from code: no listener runs (onComplete does, after the
-    // slide of an animated onOff switch, else at once).
+    // slide of an animated onOff switch, else at once). A radio set on switches
+    // the other radios of its parent group off, as a release does.
     void setState(const SetStateOptions& s);
 
     double width() const override { return w_; }
@@ -52,6 +53,7 @@ private:
     void show(bool animated, std::function<void()> onComplete);
     bool onTouch(const TouchEvent& e);
     void report(const ButtonListener& fn, const TouchEvent& e);
+    void excludeOthers();  // radios of one group exclude each other
 
     SwitchOptions opts_;
     double w_ = 0, h_ = 0;

@@ -201,6 +201,8 @@ TEST_F(ApiServerTest, RepliesDecodeToTheirEmptyAnswers) {
          Value::object({{"isError", false}, {"data", Value::array()}})},
         {"info error", "get/info_scanwords/index_v2.php", "", info, Value::object({{"isError", true}}), true},
         {"comments garbage", "get/comment/index-v2.php", "][", comments, Value()},
+        {"comments object", "get/comment/index-v2.php", R"({"a":1})", comments, Value::object({{"a", 1}})},
+        {"comments number", "get/comment/index-v2.php", "5", comments, Value(5)},
         {"record object", "get/scanword_record_time/", R"({"time":77})", record, Value::object({{"time", 77}})},
         {"record list", "get/scanword_record_time/", R"([1])", record, Value()},
     };

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
 
 #include "Model/Scanword/GridCreator.h"
 #include "Model/Scanword/ParserDataJson.h"
@@ -213,6 +215,37 @@ TEST_F(DemoContent, CatalogueHoldsOnlyTheServerTablesAndColumns) {
       EXPECT_TRUE(fs::is_regular_file(contentDir() / tree / "covers" / p["cover"])) << p["cover"];
     }
   }
+}
+
+// The feed draws a tile's name on a panel over the cover's lower part: a cover
+// is art only, square like its tile, with nothing but its background there.
+TEST_F(DemoContent, CoversAreSquareArtWithoutPrintedTitles) {
+  Tree t = loadTree(contentDir() / "scanword/4");
+  std::set<std::string> looks;
+  for (auto& p : t.puzzles) {
+    SCOPED_TRACE(p["cover"]);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load((contentDir() / "scanword/4/covers" / p["cover"]).string().c_str(), &w, &h, &n, 3);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(w, h);
+    // From the panel's top (0.65 of the height) down: every row one colour.
+    int worst = 0;
+    for (int y = h * 65 / 100; y < h; ++y) {
+      for (int c = 0; c < 3; ++c) {
+        int lo = 255, hi = 0;
+        for (int x = 0; x < w; ++x) {
+          const int v = px[(y * w + x) * 3 + c];
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+        }
+        worst = std::max(worst, hi - lo);
+      }
+    }
+    EXPECT_LE(worst, 2) << "something is drawn under the name panel";
+    looks.insert(std::string(reinterpret_cast<char*>(px), static_cast<size_t>(w * h * 3)));
+    stbi_image_free(px);
+  }
+  EXPECT_EQ(looks.size(), t.puzzles.size()) << "every puzzle has a cover of its own";
 }
 
 TEST_F(DemoContent, EveryPuzzleFileIsInItsIssueArchive) {

@@ -207,45 +207,58 @@ bool writeDrawingJpeg(const std::string& name, int cols, int rows, const std::st
   return stbi_write_jpg(path.c_str(), w, h, 3, rgbData.data(), 92) != 0;
 }
 
-bool writeCoverPng(const std::string& title, const std::string& issue, int hue, const std::string& path) {
-  const int w = 240, h = 300;
+bool writeCoverPng(int seed, int hue, const std::string& path) {
+  // Square like the feed's tiles. The tile writes the puzzle's name on a panel
+  // over the lower third and hangs its badge at the top right, so the art is
+  // a grid in the upper part and plain background below it.
+  const int w = 300, h = 300;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(s);
   const int palette[] = {0x3a7bd5, 0x2e9e6a, 0xd9822b, 0x8e44ad, 0xc0392b, 0x16a085};
   const int base = palette[((hue % 6) + 6) % 6];
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(g, 0, ((base >> 16) & 255) / 255.0, ((base >> 8) & 255) / 255.0, (base & 255) / 255.0);
-  cairo_pattern_add_color_stop_rgb(g, 1, ((base >> 16) & 255) / 400.0, ((base >> 8) & 255) / 400.0, (base & 255) / 400.0);
-  cairo_set_source(cr, g);
+  const double r = ((base >> 16) & 255) / 255.0, g = ((base >> 8) & 255) / 255.0, b = (base & 255) / 255.0;
+  cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(grad, 0, r, g, b);
+  cairo_pattern_add_color_stop_rgb(grad, 1, r * 0.64, g * 0.64, b * 0.64);
+  cairo_set_source(cr, grad);
   cairo_paint(cr);
-  cairo_pattern_destroy(g);
-  // A small grid with a few clue cells, the look of the puzzle itself.
-  const double cell = 30, x0 = (w - cell * 6) / 2, y0 = 70;
-  for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 6; ++c) {
-      const bool clue = (r == 0 && c % 2 == 0) || (c == 0 && r % 2 == 0) || ((r * 7 + c * 3 + hue) % 9 == 0);
-      cairo_rectangle(cr, x0 + c * cell, y0 + r * cell, cell, cell);
+  cairo_pattern_destroy(grad);
+  // A page of the puzzle: 6 x 4 cells, its clue cells (tinted, with a small
+  // arrow) chosen by the puzzle, so no two covers of an issue look alike.
+  const int cols = 6, rows = 4;
+  const double cell = 38, x0 = (w - cell * cols) / 2, y0 = 26;
+  uint32_t bits = static_cast<uint32_t>(seed) * 2654435761u;
+  bits ^= bits >> 13;
+  cairo_rectangle(cr, x0 + 4, y0 + 4, cell * cols, cell * rows);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+  cairo_fill(cr);
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < cols; ++col) {
+      const int k = row * cols + col;
+      const bool clue = (row == 0 && col % 2 == 0) || (col == 0 && row % 2 == 0) || ((bits >> (k % 32)) & 1 && k % 3 == 1);
+      const double x = x0 + col * cell, y = y0 + row * cell;
+      cairo_rectangle(cr, x, y, cell, cell);
       if (clue) cairo_set_source_rgb(cr, 0.85, 0.92, 1.0); else cairo_set_source_rgb(cr, 1, 1, 1);
       cairo_fill_preserve(cr);
       cairo_set_source_rgb(cr, 0.2, 0.2, 0.25);
       cairo_set_line_width(cr, 1.5);
       cairo_stroke(cr);
+      if (!clue) continue;
+      // The clue's arrow: right along the row, or down the column.
+      const bool down = ((bits >> ((k + 7) % 32)) & 1) != 0;
+      cairo_set_source_rgb(cr, 0.2, 0.3, 0.55);
+      if (down) {
+        cairo_move_to(cr, x + cell * 0.35, y + cell * 0.62);
+        cairo_line_to(cr, x + cell * 0.65, y + cell * 0.62);
+        cairo_line_to(cr, x + cell * 0.5, y + cell * 0.85);
+      } else {
+        cairo_move_to(cr, x + cell * 0.62, y + cell * 0.35);
+        cairo_line_to(cr, x + cell * 0.62, y + cell * 0.65);
+        cairo_line_to(cr, x + cell * 0.85, y + cell * 0.5);
+      }
+      cairo_close_path(cr);
+      cairo_fill(cr);
     }
-  cairo_select_font_face(cr, "PT Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  auto centred = [&](const std::string& text, double size, double y) {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    if (e.width > w - 20) {
-      cairo_set_font_size(cr, size * (w - 20) / e.width);
-      cairo_text_extents(cr, text.c_str(), &e);
-    }
-    cairo_move_to(cr, (w - e.width) / 2 - e.x_bearing, y);
-    cairo_show_text(cr, text.c_str());
-  };
-  centred(issue, 18, 42);
-  centred(title, 24, 262);
   cairo_destroy(cr);
   cairo_surface_flush(s);
   const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -12,7 +12,8 @@ const std::vector<std::string>& drawingNames();
 // Answers false when the name is unknown or the file cannot be written.
 bool writeDrawingJpeg(const std::string& name, int cols, int rows, const std::string& path);
 
-// A cover of a puzzle: its issue's colour, its title and a small grid motif.
-bool writeCoverPng(const std::string& title, const std::string& issue, int hue, const std::string& path);
+// A square cover of a puzzle, art only: its issue's colour and a grid motif of
+// its own (seed: the puzzle's id); no text, the feed's tile prints the name.
+bool writeCoverPng(int seed, int hue, const std::string& path);
 
 }  // namespace content

@@ -235,7 +235,7 @@ bool writeTree(const Catalog& c, const std::string& dirName, std::string& error,
              zip.addFile(folder + pictureFileName(clue.picture), std::move(bytes));
       }
       if (ok && covers)
-        ok = writeCoverPng(p.name, s.name, s.id, (dir / "covers" / (std::to_string(p.id) + ".png")).string());
+        ok = writeCoverPng(p.id, s.id, (dir / "covers" / (std::to_string(p.id) + ".png")).string());
     }
     fs::remove(scratch);
     if (!ok) { error = "issue " + std::to_string(s.id) + ": cannot write its files"; return false; }

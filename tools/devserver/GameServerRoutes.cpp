@@ -1,7 +1,10 @@
 #include "tools/devserver/GameServerRoutes.h"
 
 #include <cstdint>
+#include <ctime>
 #include <numeric>
+
+#include "engine/net/Network.h"
 
 namespace devserver {
 namespace {
@@ -66,6 +69,13 @@ GameServerStore::User* GameServerStore::userByEmail(const std::string& email) {
 void GameServerStore::confirm(const std::string& email) {
     std::lock_guard<std::mutex> lock(mu);
     if (auto* u = userByEmail(email)) u->confirmed = true;
+}
+
+void installStatusRoute(DevServer& server) {
+    server.route("POST", "/service/status.php", [](const DevRequest&, DevResponse& res) {
+        res.headers.push_back({"Date", engine::net::httpDate(static_cast<int64_t>(std::time(nullptr)))});
+        answer(res, json{{"gm_status", "ok"}});
+    });
 }
 
 void installGameServerRoutes(DevServer& server, std::shared_ptr<GameServerStore> store, const std::string& prefix) {

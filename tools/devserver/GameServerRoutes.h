@@ -55,6 +55,10 @@ void addDemoComments(GameServerStore& store);
 // Base64 of the bytes, as the app sends a comment.
 std::string base64(const std::string& bytes);
 
+// The server clock at "/service/status.php" on the root (POST): {"gm_status":
+// "ok"} with the server's own time in the Date header.
+void installStatusRoute(DevServer& server);
+
 // prefix: "/game/" gives API_PATH = baseUrl() + "/game/".
 void installGameServerRoutes(DevServer& server, std::shared_ptr<GameServerStore> store,
                              const std::string& prefix = "/game/");

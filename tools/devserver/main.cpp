@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     auto game = std::make_shared<devserver::GameServerStore>();
     devserver::addDemoComments(*game);  // on puzzles 5001 and 5002
     devserver::installGameServerRoutes(server, game);
+    devserver::installStatusRoute(server);  // the server clock, so the feed can offer the wheel
     devserver::installBackendRoutes(server, std::make_shared<devserver::BackendStore>());
     // Promo codes at baseUrl()/promo: TARVEL5, TARVEL1 and ПОДАРОК, each once.
     devserver::installPromoRoutes(server, devserver::demoPromoStore(promoCode));

@@ -63,7 +63,7 @@ struct Unit::Impl : std::enable_shared_from_this<Impl> {
     ScanwordItemPtr item;
     engine::net::RequestId request = 0;
     bool failed = false;
-    bool unpacking = false;
+    int unpacking = 0;  // extractions under way (one closed window's may still run)
     uint64_t generation = 0;
 
     void startTransfer() {
@@ -151,23 +151,28 @@ struct Unit::Impl : std::enable_shared_from_this<Impl> {
             if (view.showErrorUnzip) view.showErrorUnzip();
             return;
         }
-        unpacking = true;
+        ++unpacking;
         engine::data::ExtractOptions options;
         options.only = take;
         options.sync = true;
         // The rows change when the whole archive is in place, even if the
-        // window or the unit is gone by then.
+        // window or the unit is gone by then. How it ended reaches only the
+        // window that started it: one closed since, or opened for another
+        // download (the generation moved on), or the unit gone, hears nothing.
         View v = view;
-        engine::data::extractAsync(archive, docs, options, [weak, v, series, archive](const engine::data::ExtractResult& r) {
-            if (auto self = weak.lock()) self->unpacking = false;
+        const uint64_t gen = generation;
+        engine::data::extractAsync(archive, docs, options, [weak, v, gen, series, archive](const engine::data::ExtractResult& r) {
+            auto self = weak.lock();
+            if (self) --self->unpacking;
+            const bool ownWindow = self && self->generation == gen;
             if (!r.ok) {
                 SessionLog::sysyemEvent(Value::object({{"name", "issueUnpackFailed"}, {"series_id", series},
                                                        {"reason", r.error}}));
-                if (v.showErrorUnzip) v.showErrorUnzip();
+                if (ownWindow && v.showErrorUnzip) v.showErrorUnzip();
                 return;
             }
             SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET is_deleted = 0 WHERE series_id = ?", {series});
-            if (v.setDownloadPorgressComplete) v.setDownloadPorgressComplete();
+            if (ownWindow && v.setDownloadPorgressComplete) v.setDownloadPorgressComplete();
             if (v.setSeriesIsDownload) v.setSeriesIsDownload(series, true);
             engine::system::removeFile(archive);
         });
@@ -236,6 +241,6 @@ void Unit::remove(const ScanwordItemPtr& item) {
 }
 
 bool Unit::isDownloading() const { return impl_->request != 0; }
-bool Unit::isUnpacking() const { return impl_->unpacking; }
+bool Unit::isUnpacking() const { return impl_->unpacking > 0; }
 
 }  // namespace SeriesDownload

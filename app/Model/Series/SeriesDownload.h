@@ -11,6 +11,9 @@
 // within the engine's unpacking limits, else nothing is written; the players' "save_v2"
 // and "save" are never taken from an archive; the catalogue rows change only
 // after a whole extraction, also one that ends after the window closed.
+// A download's progress, failure and completion reach only the window it
+// opened; once that window is closed or another download starts, they reach
+// none (the rows still change).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,7 +69,8 @@ public:
     void download(const Presenter::Home::ScanwordItemPtr& item);
     // Starts the download of the same issue again, cancelling any running one.
     void retry();
-    // Cancels a running transfer; an unpack already under way still finishes.
+    // Cancels a running transfer; an unpack already under way still finishes,
+    // changing the rows but telling no window.
     void stop();
     // Deletes the files of a downloaded puzzle (its folder stays) and marks it deleted.
     void remove(const Presenter::Home::ScanwordItemPtr& item);

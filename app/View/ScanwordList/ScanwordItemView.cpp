@@ -91,7 +91,7 @@ void ScanwordItemView::build(const TileOptions& o) {
     label_->x = o.x + 3;
     label_->y = o.y + h_ * 0.9 - h_ / 8;
     label_->setFillColor(0, 0, 0);
-    func::truncateText(*label_, 0.85 * w_ - 5);
+    func::truncateText(*label_, 0.85 * w_);  // the panel's width
 
     drawBadge(data_ ? data_->getPercent() : std::nullopt);
 
@@ -145,7 +145,7 @@ void ScanwordItemView::drawBadge(std::optional<int64_t> percent) {
             percentText_->setFillColor(1, 1, 1);
             percentText_->rotation = 270;
             percentText_->x = b->x - bw / 2;
-            percentText_->y = y + bh * 0.45;
+            percentText_->y = y + bh * 0.25;  // on the ribbon, above its notch
         }
     }
     // The delete button stays above the badge.

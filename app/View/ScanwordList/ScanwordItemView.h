@@ -29,6 +29,7 @@ public:
     const engine::display::Ptr& badge() const { return percentView_; }
     const std::shared_ptr<engine::display::TextObject>& percentText() const { return percentText_; }
     const std::shared_ptr<engine::display::TextObject>& label() const { return label_; }
+    const engine::display::Ptr& panel() const { return panel_; }
     const engine::display::Ptr& deleteButton() const { return deleteButton_; }
     // The cover file shown, "" for the default cover.
     const std::string& coverFile() const { return coverFile_; }

@@ -182,19 +182,20 @@ void cover(cairo_t* cr, double w, double h, bool timer) {
     double cell = w / 6.5;
     gridMotif(cr, w / 2 - cell * 2, h * 0.14, cell, 4, 3, tealDark.withAlpha(0.5), Rgb{1, 1, 1, 0.88},
               {"С", "К", "А", "Н", "", "", "В", "", "С", "Л", "О", "В"}, tealDark);
-    if (timer) {
-        iconClock(cr, w / 2, h * 0.74, w * 0.34, white, amber, ink);
-    } else {
-        text(cr, "СКАНВОРД", h * 0.11, true, white, w / 2, h * 0.78, w * 0.9);
-    }
+    // Nothing is written on the lower part: the tile's name panel lies there.
+    if (timer) iconClock(cr, w / 2, h * 0.74, w * 0.34, white, amber, ink);
 }
 
-void ribbon(cairo_t* cr, double w, double h, const Rgb& c) {
+// A bookmark ribbon hanging from the top; `length` is the share of the frame
+// its sides reach (the tile's name panel lies below a short one).
+constexpr double kShortRibbon = 0.66;
+
+void ribbon(cairo_t* cr, double w, double h, const Rgb& c, double length = 0.97) {
     cairo_move_to(cr, w * 0.08, 0);
     cairo_line_to(cr, w * 0.92, 0);
-    cairo_line_to(cr, w * 0.92, h * 0.97);
-    cairo_line_to(cr, w / 2, h * 0.78);
-    cairo_line_to(cr, w * 0.08, h * 0.97);
+    cairo_line_to(cr, w * 0.92, h * length);
+    cairo_line_to(cr, w / 2, h * (length - 0.14 * length / 0.66));
+    cairo_line_to(cr, w * 0.08, h * length);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
     cairo_pattern_add_color_stop_rgb(p, 0, c.darker(0.1).r, c.darker(0.1).g, c.darker(0.1).b);
@@ -381,14 +382,17 @@ std::map<std::string, Painter> build() {
         cairo_rectangle(cr, 0, 0, w, h);
         fillVertical(cr, 0, h, Rgb{1, 1, 1}, Rgb{0.88, 0.93, 0.94});
     };
-    m["Feed/favorite-began"] = [](cairo_t* cr, double w, double h) { ribbon(cr, w, h, amber); };
+    // The new and begun badges hang over the cover's top part only: the tile
+    // fits them 0.4 of its width wide, which makes the frame reach 0.83 of its
+    // height, and its name panel begins at 0.65.
+    m["Feed/favorite-began"] = [](cairo_t* cr, double w, double h) { ribbon(cr, w, h, amber, kShortRibbon); };
     m["Feed/favorite-completed"] = [](cairo_t* cr, double w, double h) {
         ribbon(cr, w, h, green);
         iconTick(cr, w / 2, h * 0.38, w * 0.7, white, w * 0.12);
     };
     m["Feed/favorite-new"] = [](cairo_t* cr, double w, double h) {
-        ribbon(cr, w, h, red);
-        iconStar(cr, w / 2, h * 0.36, w * 0.28, white, true);
+        ribbon(cr, w, h, red, kShortRibbon);
+        iconStar(cr, w / 2, h * 0.25, w * 0.28, white, true);
     };
 
     // Keyboard.

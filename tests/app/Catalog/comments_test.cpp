@@ -8,6 +8,7 @@
 #include "Libs/TestLib/EmptyScene.h"
 #include "Overlay/comments.h"
 #include "Presenter/CommentsOverlayPresenter.h"
+#include "View/Comments/IView.h"
 #include "const.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Screen.h"
@@ -16,6 +17,7 @@
 #include "engine/net/Network.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/widget/NativeViews.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/GameServerRoutes.h"
 
@@ -70,6 +72,12 @@ protected:
         ASSERT_TRUE(h.waitFor([&] { return server.hanging() == 1; }));
         server.release();
     }
+    static std::string shotPath(const std::string& name) {
+        const char* res = std::getenv("TARVEL_RESOURCE_DIR");
+        const auto shots = std::filesystem::path(res ? res : ".").parent_path() / "screenshots";
+        std::filesystem::create_directories(shots);
+        return (shots / name).string();
+    }
     std::string alert() const {
         const auto* a = native::topAlert();
         return a ? a->title + ": " + a->message : "";
@@ -102,10 +110,11 @@ TEST_F(CommentsTest, EveryKindOfReply) {
                                           comment("Олег", devserver::base64("Пока"))}).dump();
     const Case cases[] = {
         {"not JSON", "<html>", false, "Ошибка: Не удалось получить комментарии к сканворду"},
+        // Whatever decodes but is no list with a comment: none to show.
         {"empty list", "[]", false, "Ошибка: Нет комментариев"},
-        // getComments answers nothing for a reply that is not a list.
-        {"object", "{}", false, "Ошибка: Не удалось получить комментарии к сканворду"},
-        {"bare value", "5", false, "Ошибка: Не удалось получить комментарии к сканворду"},
+        {"object", "{}", false, "Ошибка: Нет комментариев"},
+        {"bare value", "5", false, "Ошибка: Нет комментариев"},
+        {"text", "\"comments\"", false, "Ошибка: Нет комментариев"},
         {"two comments", two, true, ""},
     };
     for (const auto& c : cases) {
@@ -118,6 +127,10 @@ TEST_F(CommentsTest, EveryKindOfReply) {
         EXPECT_FALSE(native::activityIndicatorVisible());
         EXPECT_EQ(h.overlay(), c.shows ? Overlay::comments::kSceneName : "");
         EXPECT_EQ(alert(), c.alert);
+        if (c.body == "{}") {
+            engine::widget::installNativeViews();  // the alert drawn as on the phone
+            EXPECT_TRUE(h.screenshot(shotPath("comments-object.png")));
+        }
         if (c.shows) {
             auto texts = shownTexts();
             for (const char* t : {"Аня", "Привет", "Олег", "Пока", "Комментарии"})
@@ -135,7 +148,7 @@ TEST_F(CommentsTest, EveryKindOfReply) {
     std::vector<std::string> ids;
     for (const auto& r : server.requests())
         if (r.path == "/game/get/comment/index-v2.php") ids.push_back(r.form().find("scanword_id")->second);
-    ASSERT_EQ(ids.size(), 6u);
+    ASSERT_EQ(ids.size(), 7u);
     EXPECT_EQ(ids.front(), "7");
     EXPECT_EQ(ids.back(), "0");
 }
@@ -158,6 +171,23 @@ TEST_F(CommentsTest, NoParamsSendsNothingAndClosingFirstCancels) {
     EXPECT_EQ(engine::net::pendingCount(), 0u);
     EXPECT_EQ(alert(), "");
     EXPECT_FALSE(native::activityIndicatorVisible());
+}
+
+TEST_F(CommentsTest, TheBusyIndicatorGoesOffByItselfAfterTenSeconds) {
+    // The reply's own end turns it off too (at the latest the request's 10 s
+    // time-out), so the shown viewer turns it on with no request out.
+    scripted(Value::array({comment("Аня", devserver::base64("Привет"))}).dump());
+    open(Value::object({{"idScanword", 4}}));
+    settle();
+    ASSERT_EQ(h.overlay(), Overlay::comments::kSceneName);
+    auto view = std::dynamic_pointer_cast<View::Comments::IView>(scene::getScene(Overlay::comments::kSceneName));
+    ASSERT_TRUE(view);
+    view->startActivityIndicator();
+    h.advance(9900);
+    EXPECT_TRUE(native::activityIndicatorVisible());
+    h.advance(200);
+    EXPECT_FALSE(native::activityIndicatorVisible()) << "off 10 s after it went on";
+    EXPECT_EQ(h.overlay(), Overlay::comments::kSceneName);
 }
 
 TEST_F(CommentsTest, CommentTextsAreCleaned) {
@@ -194,11 +224,7 @@ TEST_F(CommentsTest, CommentTextsAreCleaned) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), ""), 2) << "the numeric and the missing name";
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "42"), texts.end());
     // Many comments: the window stops at the safe height less 3 and the list scrolls.
-    const char* res = std::getenv("TARVEL_RESOURCE_DIR");
-    ASSERT_TRUE(res);
-    const auto shots = std::filesystem::path(res).parent_path() / "screenshots";
-    std::filesystem::create_directories(shots);
-    EXPECT_TRUE(h.screenshot((shots / "comments-many.png").string()));
+    EXPECT_TRUE(h.screenshot(shotPath("comments-many.png")));
     auto window = h.findById("comments:window");
     ASSERT_TRUE(window);
     EXPECT_DOUBLE_EQ(window->height(), engine::display::screen().safeActualContentHeight() - 3);

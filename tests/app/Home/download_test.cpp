@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "HomeFixture.h"
+#include "Libs/Crashlogs/SessionLog.h"
 #include "Libs/Banner/Banner-v2.h"
 #include "Model/Series/SeriesDownload.h"
 #include "View/ScanwordList/ScanwordItemView.h"
+#include "engine/display/Screen.h"
 #include "engine/native/Native.h"
 #include "engine/system/Files.h"
 #include "support/ZipWriter.h"
@@ -59,6 +61,17 @@ public:
     }
     void setArchive(const std::vector<testzip::Entry>& entries, bool store = false) {
         ASSERT_EQ(testzip::write(archivePath, entries, store), "");
+    }
+    // Its entries list well; the last one fails only when it is unpacked.
+    void setCorruptArchive() {
+        setArchive({{"issue1/1/data.json", "[1]"}, {"issue1/3/data.json", std::string(20000, 'q')}});
+        std::string bytes = slurp(archivePath);
+        const auto at = bytes.find("issue1/3/data.json", bytes.find("issue1/3/data.json") + 1);
+        ASSERT_NE(at, std::string::npos);
+        // Damage the compressed data of the last entry (before the central directory).
+        const auto local = bytes.rfind("issue1/3/data.json", at - 1);
+        for (size_t i = local + 40; i < local + 60 && i < bytes.size(); ++i) bytes[i] ^= 0x5a;
+        writeFile(archivePath, bytes);
     }
 
     std::shared_ptr<ScanwordItemView> tile(int64_t id) {
@@ -120,7 +133,8 @@ TEST_F(DownloadTest, GreyTileDownloadsUnpacksAndOpens) {
     bool sawPart = false;
     ASSERT_TRUE(h.waitFor(
         [&] {
-            const double p = Banner::progressView() ? Banner::progressView()->getProgress() : 0;
+            // What the bar draws, a frame or more after the value was set.
+            const double p = Banner::progressView() ? Banner::progressView()->shownProgress() : 0;
             if (p > 0 && p < 1 && !sawPart) {
                 sawPart = true;
                 h.screenshot((shotDir() / "loading.png").string());
@@ -143,6 +157,27 @@ TEST_F(DownloadTest, GreyTileDownloadsUnpacksAndOpens) {
     EXPECT_EQ(gridVisit.params.get("scanword_id"), Value(3));
     EXPECT_EQ(gridVisit.params.get("pathToScanword"), Value("issue1/3/"));
     EXPECT_FALSE(Banner::root()) << "the window is gone";
+}
+
+TEST_F(DownloadTest, TheBarDrawsTheShareReceived) {
+    openHome();
+    auto window = HomePresenter::view();
+    window->startDownloadProgress();
+    ASSERT_TRUE(Banner::root());
+    auto bar = Banner::progressView();
+    const double width = bar->contentBounds().width();
+    EXPECT_NEAR(width, std::ceil(engine::display::screen().actualContentWidth() * 0.95) * 0.8, 1e-6);
+    auto fill = bar->child(bar->numChildren());  // the fill lies over the track
+    for (double share : {0.1, 0.5}) {
+        SCOPED_TRACE(share);
+        window->setDownloadProgress(share);
+        h.advance(400);  // the bar slides to its value
+        const auto drawn = fill->contentBounds();
+        EXPECT_NEAR(drawn.xMin, bar->contentBounds().xMin, 1e-6);
+        EXPECT_NEAR(drawn.width(), share * width, 1e-6) << "the drawn fill is the share of the bar";
+        EXPECT_TRUE(h.screenshot((shotDir() / ("loading-" + std::to_string(static_cast<int>(share * 100)) + ".png")).string()));
+    }
+    Banner::destroy();
 }
 
 TEST_F(DownloadTest, FailuresEndInTheirStateAndKeepThePlayersFiles) {
@@ -275,14 +310,7 @@ TEST_F(DownloadTest, HostileArchivesAreRefusedWhole) {
     }
 
     // A corrupt last entry: the whole archive goes, nothing stays half-written.
-    setArchive({{"issue1/1/data.json", "[1]"}, {"issue1/3/data.json", std::string(20000, 'q')}});
-    std::string bytes = slurp(archivePath);
-    const auto at = bytes.find("issue1/3/data.json", bytes.find("issue1/3/data.json") + 1);
-    ASSERT_NE(at, std::string::npos);
-    // Damage the compressed data of the last entry (before the central directory).
-    const auto local = bytes.rfind("issue1/3/data.json", at - 1);
-    for (size_t i = local + 40; i < local + 60 && i < bytes.size(); ++i) bytes[i] ^= 0x5a;
-    writeFile(archivePath, bytes);
+    setCorruptArchive();
     const auto before = rows();
     tapGrey();
     ASSERT_TRUE(h.waitFor([&] { return alertShown("Не удаётся распаковать архив."); }));
@@ -308,6 +336,103 @@ TEST_F(DownloadTest, HidingTheFeedMidUnpackStillInstallsWhole) {
     h.advance(500);
     EXPECT_EQ(slurp(docs("issue1/1/p39.png")).size(), 200000u);
     expectPlayerFilesKept();
+}
+
+TEST_F(DownloadTest, ADownloadThatOutlivesItsWindowReachesOnlyItsOwnRows) {
+    // A second issue, not on the device, whose archive is held until released.
+    SQLiteHelper::execQuery(catalog(), "INSERT INTO series (id, name, source) VALUES (3, 'Выпуск 3', 'issue3.zip')");
+    SQLiteHelper::execQuery(catalog(), "INSERT INTO scanword (id, name, path, cover, series_id) VALUES (5, 'Пятый', 'issue3/5/', 'c5.jpg', 3)");
+    const std::string second = (fs::path(h.dataRoot()) / "served-issue3.zip").string();
+    ASSERT_EQ(testzip::write(second, {{"issue3/5/", "", testzip::Entry::Dir}, {"issue3/5/data.json", "[5]"}}), "");
+    devserver::DevResponse held;
+    held.hang = true;
+    held.contentType = "application/zip";
+    held.body = slurp(second);
+    server.reply("GET", "/scanword/4/issue3.zip", held);
+    struct Case {
+        const char* name;
+        std::function<void(DownloadTest&)> setup;
+        std::function<void(DownloadTest&)> leave;  // ends with the first window closed
+        bool firstInstalled;
+        std::function<bool(DownloadTest&)> firstEnded;  // none: the transfer was cancelled
+    } cases[] = {
+        {"closed mid-transfer",
+         [](DownloadTest& t) {
+             t.reply.chunkSize = 1024;
+             t.reply.chunkDelayMs = 100;
+         },
+         [](DownloadTest& t) {
+             ASSERT_TRUE(t.h.waitFor([] { return Banner::progressView()->getProgress() > 0; }));
+             ASSERT_TRUE(t.h.tap(Banner::closeButton()));
+         },
+         false, nullptr},
+        {"closed mid-unpack",
+         [](DownloadTest& t) {
+             t.setArchive([&] {
+                 auto e = t.goodEntries();
+                 for (int i = 0; i < 40; ++i)
+                     e.push_back({"issue1/1/p" + std::to_string(i) + ".png", std::string(200000, 'a' + i % 20)});
+                 return e;
+             }(), true);
+         },
+         [](DownloadTest& t) {
+             ASSERT_TRUE(t.h.waitFor([] { return Banner::statusText()->text() == SeriesDownload::kUnpackMessage; }));
+             ASSERT_TRUE(t.h.tap(Banner::closeButton()));  // no time passes: the unpack is still under way
+         },
+         true, [](DownloadTest& t) { return t.tile(3)->isDownload(); }},
+        {"closed mid-unpack that then fails",
+         [](DownloadTest& t) {
+             t.setArchive(t.goodEntries());
+             writeFile(docs("issue1/3"), "a file where the puzzle's folder goes");  // the writing fails
+         },
+         [](DownloadTest& t) {
+             ASSERT_TRUE(t.h.waitFor([] { return Banner::statusText()->text() == SeriesDownload::kUnpackMessage; }));
+             ASSERT_TRUE(t.h.tap(Banner::closeButton()));
+         },
+         false,
+         [](DownloadTest&) {
+             for (const auto& e : SessionLog::entries())
+                 if (e.options && e.options->get("name").asText() == "issueUnpackFailed") return true;
+             return false;
+         }},
+    };
+    openHome();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* d : {"issue1/1", "issue1/3", "issue3"}) fs::remove_all(docs(d));
+        reply = devserver::DevResponse();
+        c.setup(*this);
+        HomePresenter::onSelectFilter("all");  // tiles drawn anew from the files on the device
+        tapGrey(3);
+        c.leave(*this);
+        ASSERT_FALSE(Banner::root());
+        // Another issue's window, before a frame could end the first issue's unpack.
+        ASSERT_TRUE(h.tap(tile(5)->tile()));
+        ASSERT_TRUE(Banner::root());
+        if (c.firstEnded) {
+            ASSERT_TRUE(h.waitFor([&] { return c.firstEnded(*this); })) << "the first issue's unpack ends all the same";
+        }
+        h.advance(3000);
+        EXPECT_EQ(tile(1)->isDownload(), c.firstInstalled);
+        EXPECT_EQ(Banner::statusText()->text(), Banner::kExplain) << "the new window still waits for its own issue";
+        EXPECT_FALSE(Banner::openButton()->isVisible);
+        EXPECT_EQ(Banner::progressView()->getProgress(), 0);
+        EXPECT_FALSE(Banner::retryButton());
+        EXPECT_EQ(engine::native::topAlert(), nullptr);
+        EXPECT_FALSE(fs::exists(docs("issue3/5/data.json")));
+
+        ASSERT_TRUE(h.waitFor([&] { return server.hanging() == 1; })) << "the second archive is asked for";
+        server.release();
+        ASSERT_TRUE(h.waitFor([] { return Banner::statusText()->text() == Banner::kDone; }));
+        EXPECT_TRUE(tile(5)->isDownload());
+        ASSERT_TRUE(h.tap(Banner::openButton()));
+        ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == HomePresenter::kGridScene; }, 3000));
+        EXPECT_EQ(gridVisit.params.get("scanword_id"), Value(5)) << "Открыть opens the issue now on the device";
+        EXPECT_EQ(slurp(docs("issue3/5/data.json")), "[5]");
+        expectPlayerFilesKept();
+        openHome();
+        h.advance(500);
+    }
 }
 
 TEST_F(DownloadTest, DeleteEmptiesTheFolderGreysTheTileAndTheNextTapDownloadsAgain) {

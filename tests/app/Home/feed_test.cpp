@@ -1,10 +1,18 @@
 // The home feed on the harness: paging with eviction, covers, the
 // coming-soon tile, delete mode, opening a puzzle, filters, the wheel offer,
 // and screenshots.
+#include <cairo.h>
+
+#include <cmath>
+#include <fstream>
+
 #include "HomeFixture.h"
+#include "Assets/Atlas/Feed.h"
+#include "Libs/Banner/Banner-v2.h"
 #include "Libs/Crashlogs/SessionLog.h"
 #include "View/ScanwordList/ComingSoonItemView.h"
 #include "View/ScanwordList/ScanwordItemView.h"
+#include "engine/display/Image.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Text.h"
 #include "engine/native/Native.h"
@@ -46,8 +54,19 @@ protected:
 
 TEST_F(FeedTest, PagesDownEvictsAtNinetyAndLoadsBackOncePerPop) {
     makeCatalog(200);
-    int tops = 0;
     openHome();
+    // The feed's page reads, by offset, through a manager that counts them.
+    std::vector<int64_t> reads;
+    auto counting = std::make_shared<Model::ScanwordList::FilterManager>();
+    for (const auto& entry : Model::ScanwordList::FilterList::list()) {
+        auto inner = entry.filter;
+        counting->addFilter(entry.name, [&reads, inner](int64_t offset, int64_t count, const engine::Array& args) {
+            reads.push_back(offset);
+            return inner(offset, count, args);
+        });
+    }
+    counting->activateFilter(std::string("all"));
+    HomePresenter::setVariables({counting});
     expectWindow(200, 30);
     EXPECT_EQ(HomePresenter::bottomOffset(), 30);
     EXPECT_EQ(HomePresenter::topOffset(), 0);
@@ -70,17 +89,21 @@ TEST_F(FeedTest, PagesDownEvictsAtNinetyAndLoadsBackOncePerPop) {
     EXPECT_EQ(HomePresenter::topOffset(), 90);
     ASSERT_EQ(list()->yPositionTable().size(), 2u) << "the top eviction remembers where it happened";
 
-    // Scrolling back above the remembered place asks for the page above once.
+    // Scrolling back above the remembered place asks for the page above once,
+    // however many frames the list stays up there.
+    EXPECT_EQ(reads, (std::vector<int64_t>{30, 60, 90}));
+    reads.clear();
     scrollTo(-100000);
     for (int i = 0; i < 5; ++i) h.advance(17);
     scrollTo(0);
-    h.advance(17);
-    h.advance(17);
+    for (int i = 0; i < 5; ++i) h.advance(17);
+    const size_t tops = reads.size();
+    EXPECT_EQ(tops, 1u);
+    EXPECT_EQ(reads, (std::vector<int64_t>{0}));
     expectWindow(200, 90);
     EXPECT_EQ(HomePresenter::bottomOffset(), 90);
     EXPECT_EQ(HomePresenter::topOffset(), 60);
     EXPECT_EQ(list()->yPositionTable().size(), 1u) << "the first entry is never popped";
-    (void)tops;
 }
 
 TEST_F(FeedTest, ShortLastPageReadsThePageAboveFromZero) {
@@ -198,6 +221,68 @@ TEST_F(FeedTest, LongNameIsCutWithinItsPanel) {
     EXPECT_LE(label->textWidth(), 0.85 * (list()->getTileSize() - 8));
 }
 
+// The lowest row of a Feed frame that holds paint, as a share of the frame's
+// height, over the columns from x0 to x1 (shares of its width).
+double paintedBottom(const char* frame, double x0 = 0, double x1 = 1) {
+    const auto& desc = Assets::Atlas::Feed();
+    auto sheet = desc.newImageSheet();
+    const auto* f = sheet->frame(desc.getFrameIndex(frame).value_or(0));
+    if (!f || f->trimmed) return 1;
+    cairo_surface_t* s = sheet->bitmap()->surface();
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const int from = f->x + static_cast<int>(x0 * f->width), to = f->x + static_cast<int>(std::ceil(x1 * f->width));
+    for (int y = f->y + f->height - 1; y >= f->y; --y)
+        for (int x = std::max(from, f->x); x < std::min(to, f->x + f->width); ++x)
+            if (data[y * stride + x * 4 + 3] > 32) return static_cast<double>(y - f->y + 1) / f->height;
+    return 0;
+}
+
+TEST_F(FeedTest, TheBadgeKeepsItsPlaceAndTheNameStaysReadable) {
+    makeCatalog(3);
+    SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET name = 'Степной хутор' WHERE id = 3");
+    SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET name = 'Большое путешествие' WHERE id = 2");
+    SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET name = 'Рыбный день' WHERE id = 1");
+    setPercent(3, Value());
+    setPercent(2, 45);
+    setPercent(1, 100);
+    openHome();
+    const double w = list()->getTileSize() - 8;
+    struct Case {
+        int64_t id;
+        const char* frame;
+        const char* shown;  // the name as cut to the panel: whole words here
+    } cases[] = {{3, "favorite-new", "Степной ..."}, {2, "favorite-began", "Большое ..."}, {1, "favorite-completed", "Рыбный ..."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        auto t = tile(c.id);
+        const auto tb = t->tile()->contentBounds();
+        const auto b = t->badge()->contentBounds();
+        // Where and how large the badge hangs: fitted into its box, never enlarged.
+        EXPECT_NEAR(b.yMin, tb.yMin, 1e-6);
+        if (std::string(c.frame) == "favorite-completed") {
+            EXPECT_NEAR((b.xMin + b.xMax) / 2, tb.xMin + w / 2, 1e-6);
+            EXPECT_NEAR(b.height(), 0.6 * w, 1e-6);
+        } else {
+            EXPECT_NEAR(b.xMax, tb.xMin + 0.9 * w, 1e-6);
+            EXPECT_NEAR(b.width(), 0.4 * w, 1e-6);
+        }
+        // Its paint ends above the name panel, so the name shows whole to the cut.
+        const auto panel = t->panel()->contentBounds();
+        EXPECT_LT(b.yMin + paintedBottom(c.frame) * b.height(), panel.yMin);
+        EXPECT_EQ(t->label()->text(), c.shown);
+        EXPECT_LE(t->label()->textWidth(), panel.width());
+        if (auto pt = t->percentText()) {
+            // The share reads on the badge's paint.
+            const auto tx = pt->contentBounds();
+            const double bottom = b.yMin + paintedBottom(c.frame, (tx.xMin - b.xMin) / b.width(), (tx.xMax - b.xMin) / b.width()) * b.height();
+            EXPECT_GT(tx.yMin, b.yMin);
+            EXPECT_LT(tx.yMax, bottom);
+        }
+    }
+}
+
 TEST_F(FeedTest, LongPressShowsDeleteButtonsOnDownloadedTilesOnly) {
     makeCatalog(4);
     markDownloaded(4);
@@ -246,11 +331,19 @@ TEST_F(FeedTest, TapOnDownloadedTileOpensTheGridAndTheBadgeIsRedrawnOnReturn) {
     backEvent::toPrevScene();
     ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Screens::home::kSceneName && h.overlay().empty(); }, 3000));
     EXPECT_EQ(tile(2)->percentText()->text(), "40%");
-    // A grey tile is handed to the issue download (journaled without one).
+    // A grey tile is handed to the issue download: the window opens and its
+    // archive is asked for (this fixture serves none).
     h.advance(500);
-    h.tap(tile(3)->tile());
-    h.advance(500);
+    server.clearRequests();
+    ASSERT_TRUE(h.tap(tile(3)->tile()));
+    EXPECT_TRUE(Libs::Banner::BannerV2::root()) << "the download window is up";
+    ASSERT_TRUE(h.waitFor([&] {
+        for (const auto& r : server.requests())
+            if (r.path == "/scanword/4/issue1.zip") return true;
+        return false;
+    }));
     EXPECT_EQ(h.currentScene(), Screens::home::kSceneName);
+    EXPECT_EQ(gridVisit.creates, 1) << "nothing opened";
 }
 
 TEST_F(FeedTest, FilterDialogReloadsFromZeroAndSavesTheChoice) {
@@ -342,4 +435,63 @@ TEST_F(FeedTest, WheelOfferFollowsTheServerClock) {
             EXPECT_EQ(engine::native::topAlert()->message, "Увы, пока не доступно :(");
         }
     }
+}
+
+TEST_F(FeedTest, HidingTheFeedBeforeTheClockAnswersCancelsTheOfferMadeAtCreate) {
+    makeCatalog(1);
+    const int64_t now = 1'800'000'000;
+    devserver::DevResponse clock;
+    clock.hang = true;
+    clock.headers.push_back({"Date", engine::net::httpDate(now)});
+    clock.contentType = "application/json";
+    clock.body = "{\"gm_status\": \"ok\"}";
+    server.reply("POST", "/service/status.php", clock);
+    engine::scene::registerScene("Overlay.wheelFortuneOverlay", engine::scene::Handlers{});
+    engine::system::preferences().setValue("lastShowWheel", Value(now - 172800));  // due
+    auto clockAsks = [&] {
+        size_t n = 0;
+        for (const auto& r : server.requests()) n += r.path == "/service/status.php";
+        return n;
+    };
+    openHome();
+    ASSERT_TRUE(h.waitFor([&] { return server.hanging() == 1; })) << "create asks the server clock";
+    engine::scene::gotoScene(HomePresenter::kGridScene);  // a puzzle opens
+    h.advance(50);
+    server.release();
+    h.runUntil([] { return engine::net::pendingCount() == 0; }, 3000);
+    h.advance(500);
+    EXPECT_EQ(h.overlay(), "") << "the answer came to a cancelled request";
+    engine::scene::gotoScene(Screens::home::kSceneName);
+    h.advance(500);
+    EXPECT_EQ(h.overlay(), "");
+    EXPECT_EQ(clockAsks(), 1u) << "a show does not ask again";
+    // From the side menu the offer is made anew.
+    server.reply("POST", "/service/status.php", [&] {
+        auto r = clock;
+        r.hang = false;
+        return r;
+    }());
+    HomePresenter::tryShowWheelFortune(true);
+    ASSERT_TRUE(h.runUntil([&] { return h.overlay() == "Overlay.wheelFortuneOverlay"; }, 3000));
+    EXPECT_EQ(clockAsks(), 2u);
+}
+
+TEST_F(FeedTest, ClosingTheDeleteTipKeepsItClosedForGood) {
+    makeCatalog(1);
+    ConfigManager::setRemoveHint(0);
+    ConfigManager::setTutorial(1);
+    openHome();
+    ASSERT_TRUE(h.findTextContaining("2 секунды")) << "the tip shows at create";
+    auto close = h.find([](const engine::display::DisplayObject& o) {
+        auto* img = dynamic_cast<const engine::display::ImageObject*>(&o);
+        return img && img->path().find("popup-close.png") != std::string::npos;
+    });
+    ASSERT_TRUE(close);
+    ASSERT_TRUE(h.tap(close));
+    h.advance(100);
+    EXPECT_FALSE(h.findTextContaining("2 секунды"));
+    EXPECT_EQ(ConfigManager::getRemoveHint(), 1);
+    std::ifstream in(docs("config.json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Value::parse(text).value_or(Value()).get("removeHint"), Value(1)) << "saved at once";
 }

@@ -2,6 +2,7 @@
 #include "HomeFixture.h"
 #include "Model/ScanwordList/FilterManager.h"
 #include "Presenter/Home/AdapterScanwordItem.h"
+#include "engine/widget/Switch.h"
 
 using namespace homefx;
 namespace sl = Model::ScanwordList;
@@ -122,4 +123,84 @@ TEST_F(FiltersTest, RowRecordReadsItsRowAndTestsTheFolderAnew) {
     writeFile(docs("../outside/data.json"), "[]");
     auto evil = Presenter::Home::AdapterScanwordItem::create(Value::object({{"path", "../outside/"}}));
     EXPECT_FALSE(evil->isDownload());
+}
+
+namespace {
+
+// Both filter dialogs over a stand-in scene, with a parent that records its pick.
+class FilterDialogTest : public HomeTest {
+public:
+    void open(const char* scene, const std::string& active) {
+        picked.clear();
+        engine::scene::gotoScene(HomePresenter::kGridScene);
+        h.advance(20);
+        engine::Array names;
+        for (const char* n : {"all", "new", "began", "new_began", "ended", "withoutDeleted"}) names.push_back(Value(n));
+        Value parent = Value::object({{"onSelectFilter", Value([this](const engine::Array& a) {
+                                           picked.push_back(a.empty() ? "" : a[0].asText());
+                                           return Value();
+                                       })}});
+        engine::scene::Options o;
+        o.isModal = true;
+        o.params = Value::object({{"activeFilter", active}, {"filterList", names}, {"parent", parent}});
+        engine::scene::showOverlay(scene, o);
+        h.advance(400);
+        ASSERT_EQ(h.overlay(), scene);
+    }
+    std::shared_ptr<engine::widget::Switch> radio(const std::string& name) {
+        return std::dynamic_pointer_cast<engine::widget::Switch>(h.findById(name));
+    }
+    std::vector<std::string> switchedOn() {
+        std::vector<std::string> out;
+        for (const char* n : {"all", "new", "began", "new_began", "ended", "withoutDeleted"})
+            if (auto r = radio(n); r && r->isOn()) out.push_back(n);
+        return out;
+    }
+    std::vector<std::string> picked;
+};
+
+}  // namespace
+
+TEST_F(FilterDialogTest, TheActiveFilterStartsSwitchedOn) {
+    struct Case {
+        const char* active;
+        std::vector<std::string> on;
+    } cases[] = {{"began", {"began"}}, {"withoutDeleted", {"withoutDeleted"}}, {"nope", {}}};
+    for (const char* scene : {Overlay::Filter::kSceneName, Overlay::Filter::kSceneNameV2}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(scene) + " " + c.active);
+            open(scene, c.active);
+            ASSERT_TRUE(radio("all")) << "one radio per filter";
+            EXPECT_EQ(switchedOn(), c.on);
+            engine::scene::hideOverlay(false, "", 0);
+            h.advance(50);
+        }
+    }
+}
+
+TEST_F(FilterDialogTest, AReleaseOnARowOrItsSwitchPicksThatFilter) {
+    struct Case {
+        const char* scene;
+        const char* what;
+        std::function<engine::display::Ptr(FilterDialogTest&)> target;
+    } cases[] = {
+        {Overlay::Filter::kSceneName, "the row's text", [](FilterDialogTest& t) { return t.h.findById("filter:ended"); }},
+        {Overlay::Filter::kSceneName, "the row's switch", [](FilterDialogTest& t) { return engine::display::Ptr(t.radio("ended")); }},
+        {Overlay::Filter::kSceneNameV2, "the row's strip",
+         [](FilterDialogTest& t) { return t.h.findByText(Model::ScanwordList::FiltersLabels::label("ended")); }},
+        {Overlay::Filter::kSceneNameV2, "the row's switch", [](FilterDialogTest& t) { return engine::display::Ptr(t.radio("ended")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + ": " + c.what);
+        open(c.scene, "all");
+        auto target = c.target(*this);
+        ASSERT_TRUE(target);
+        std::vector<std::shared_ptr<engine::widget::Switch>> radios;  // the dialog goes at the release
+        for (const char* n : {"all", "ended"}) radios.push_back(radio(n));
+        ASSERT_TRUE(h.tap(target));
+        EXPECT_FALSE(radios[0]->isOn()) << "the rows' radios exclude each other";
+        EXPECT_TRUE(radios[1]->isOn());
+        ASSERT_TRUE(h.runUntil([&] { return !picked.empty() && h.overlay().empty(); }, 3000)) << "behind the wait overlay";
+        EXPECT_EQ(picked, (std::vector<std::string>{"ended"}));
+    }
 }

@@ -10,6 +10,7 @@
 #include "Presenter/SeriesPresenter.h"
 #include "Screens/series.h"
 #include "View/ScanwordList/ScanwordItemView.h"
+#include "engine/native/Native.h"
 #include "engine/system/Files.h"
 #include "support/ZipWriter.h"
 
@@ -178,11 +179,16 @@ TEST_F(SeriesTest, OpeningAPuzzleAndComingBackReloadsTheSameCount) {
     EXPECT_EQ(gridVisit.params.get("scanword_id"), Value(69));
     EXPECT_EQ(gridVisit.params.get("pathToScanword"), Value("issue1/69/"));
     EXPECT_EQ(SQLiteHelper::execQuery(catalog(), "SELECT percent FROM scanword WHERE id = 69").at(0).get("percent"), Value(0));
+    setPercent(69, 40);  // played meanwhile
     back(Screens::series::kContentScene);
     EXPECT_EQ(gridIds().size(), 60u);
     EXPECT_EQ(itemIds(), gridIds());
     EXPECT_TRUE(tile(69)->isDownload());
     EXPECT_FALSE(tile(68)->isDownload());
+    // The tile of the puzzle just played is redrawn with its progress.
+    ASSERT_TRUE(tile(69)->percentText());
+    EXPECT_EQ(tile(69)->percentText()->text(), "40%");
+    EXPECT_EQ(tile(69)->badge()->name, "favorite-began");
 }
 
 TEST_F(SeriesTest, DeleteGreysTheTileAndMarksTheRow) {
@@ -252,6 +258,64 @@ TEST_F(SeriesTest, LeavingMidUnpackStillInstallsTheWholeIssue) {
     EXPECT_EQ(slurp(docs("issue2/103/data.json")), "[103]");
     for (int64_t id : {101, 102, 103}) EXPECT_EQ(isDeleted(id), 0);
     EXPECT_FALSE(fs::exists(temp(SeriesDownload::Unit::archiveName("issue2.zip", 2)))) << "the archive is removed";
+}
+
+TEST_F(SeriesTest, AnUnpackThatOutlivesItsIssueScreenReachesNoOtherWindow) {
+    // Issue 3's archive is held until released, so its window waits while issue 2 unpacks.
+    const std::string third = (fs::path(h.dataRoot()) / "served-issue3.zip").string();
+    ASSERT_EQ(testzip::write(third, {{"issue3/201/", "", testzip::Entry::Dir}, {"issue3/201/data.json", "[201]"}}), "");
+    devserver::DevResponse held;
+    held.hang = true;
+    held.contentType = "application/zip";
+    held.body = slurp(third);
+    server.reply("GET", "/scanword/4/issue3.zip", held);
+    setArchive(entries(true));
+    struct Case {
+        const char* name;
+        bool byCross;  // else the back key leaves the screen with the window up
+    } cases[] = {{"closed by its cross", true}, {"left by the back key", false}};
+    openList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(docs("issue2"));
+        fs::remove_all(docs("issue3"));
+        SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET is_deleted = 1 WHERE series_id = 2");
+        openIssue(2);
+        ASSERT_TRUE(h.tap(tile(101)->tile()));
+        ASSERT_TRUE(h.waitFor([] { return Banner::statusText() && Banner::statusText()->text() == SeriesDownload::kUnpackMessage; }));
+        // No frame runs until the next window is up, so the unpack is still under
+        // way: the scenes change at once (as the back key's change does, less the
+        // wait overlay's frames).
+        if (c.byCross) {
+            ASSERT_TRUE(h.tap(Banner::closeButton()));
+        }
+        engine::scene::gotoScene(Screens::series::kListScene);
+        EXPECT_FALSE(Banner::root());
+        engine::scene::Options o;
+        o.params = Value::object({{"series_name", "Выпуск 3"}, {"series_id", 3}});
+        engine::scene::gotoScene(Screens::series::kContentScene, o);
+        ASSERT_EQ(SeriesPresenter::seriesId(), 3);
+        ASSERT_TRUE(h.tap(tile(201)->tile()));
+        ASSERT_TRUE(Banner::root());
+        ASSERT_TRUE(h.waitFor([&] { return isDeleted(101) == 0 && !fs::exists(temp("issue2.zip")); }))
+            << "issue 2 is installed all the same";
+        h.advance(300);
+        EXPECT_EQ(Banner::statusText()->text(), Banner::kExplain) << "issue 3's window still waits for issue 3";
+        EXPECT_FALSE(Banner::openButton()->isVisible);
+        EXPECT_EQ(Banner::progressView()->getProgress(), 0);
+        EXPECT_EQ(engine::native::topAlert(), nullptr);
+
+        ASSERT_TRUE(h.waitFor([&] { return server.hanging() == 1; })) << "the second archive is asked for";
+        server.release();
+        ASSERT_TRUE(h.waitFor([] { return Banner::statusText()->text() == Banner::kDone; }));
+        EXPECT_TRUE(tile(201)->isDownload());
+        ASSERT_TRUE(h.tap(Banner::openButton()));
+        ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == HomePresenter::kGridScene; }, 3000));
+        EXPECT_EQ(gridVisit.params.get("scanword_id"), Value(201));
+        EXPECT_EQ(slurp(docs("issue3/201/data.json")), "[201]");
+        back(Screens::series::kContentScene);
+        back(Screens::series::kListScene);
+    }
 }
 
 TEST_F(SeriesTest, APurgedIssueShowsGreyAndATapDownloadsItAgain) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "Libs/networkConnection.h"
 #include "const.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/Network.h"
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/GameServerRoutes.h"
 
 namespace {
 
@@ -136,6 +138,16 @@ TEST_F(ServerClock, AnswersOnlyAnOkReplyWithADate) {
         EXPECT_EQ(log[0].method, "POST");
         EXPECT_EQ(log[0].path, "/service/status.php");
     }
+}
+
+TEST_F(ServerClock, TheLoopbackServerAnswersItsOwnClock) {
+    devserver::installStatusRoute(server);
+    const auto before = static_cast<int64_t>(std::time(nullptr));
+    const auto got = ask();
+    const auto after = static_cast<int64_t>(std::time(nullptr));
+    ASSERT_TRUE(got && *got) << "an ok reply with a Date, as the game server's";
+    EXPECT_GE(**got, before - 1);
+    EXPECT_LE(**got, after + 1);
 }
 
 TEST_F(ServerClock, NetworkErrorCallsBackWithNothing) {

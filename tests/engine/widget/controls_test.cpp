@@ -55,6 +55,17 @@ TEST_F(ControlsTest, RadiosOfOneGroupExcludeEachOther) {
     tap(170, 100);
     EXPECT_FALSE(radios[1]->isOn());
     EXPECT_TRUE(radios[2]->isOn());
+
+    // Set from code the same: on excludes the others, no listener runs.
+    pressed.clear();
+    radios[0]->setState({true, false, {}});
+    EXPECT_TRUE(radios[0]->isOn());
+    EXPECT_FALSE(radios[2]->isOn());
+    EXPECT_TRUE(outside->isOn());
+    radios[0]->setState({false, false, {}});  // off leaves the others as they are
+    EXPECT_FALSE(radios[0]->isOn());
+    EXPECT_FALSE(radios[1]->isOn());
+    EXPECT_TRUE(pressed.empty());
 }
 
 TEST_F(ControlsTest, CheckboxAndOnOffToggleOnRelease) {
@@ -221,6 +232,38 @@ TEST_F(ControlsTest, ProgressFromSheetWithZeroWideEnds) {
         p->setProgress(static_cast<double>(done) / total);
         EXPECT_NEAR(p->fillLength(), 320.0 * done / total, 1e-9);
     }
+}
+
+TEST_F(ControlsTest, ProgressFromSheetFillsInProportionAndShrinksItsEndsWhenShort) {
+    // A bar 243 wide whose fill ends are 80 wide each (the issue window's).
+    std::string file = solidPng("bar.png", 60, 47, {0, 0, 0, 255});
+    auto sheet = newImageSheet(file, BaseDir::Temporary, SheetOptions::fromValue(Value::object(
+                                                             {{"width", 10}, {"height", 47}, {"numFrames", 6}})));
+    ProgressViewOptions o;
+    o.width = 243;
+    o.sheet = sheet;
+    o.fillOuterLeftFrame = 1, o.fillOuterMiddleFrame = 2, o.fillOuterRightFrame = 3;
+    o.fillInnerLeftFrame = 4, o.fillInnerMiddleFrame = 5, o.fillInnerRightFrame = 6;
+    o.fillOuterWidth = 80, o.fillOuterHeight = 24;
+    o.fillWidth = 80, o.fillHeight = 24;
+    auto p = newProgressView(nullptr, o);
+    ASSERT_EQ(p->numChildren(), 4);  // the track's three pieces and the fill
+    auto fill = std::dynamic_pointer_cast<Group>(p->child(4));
+    ASSERT_TRUE(fill);
+    for (double v : {0.01, 0.1, 0.5, 0.66, 1.0}) {
+        SCOPED_TRACE(v);
+        p->setProgress(v);
+        EXPECT_NEAR(p->fillLength(), 243 * v, 1e-9);
+        // What is drawn: the fill's pieces from the bar's left edge, end to end.
+        const auto b = fill->contentBounds();
+        EXPECT_NEAR(b.xMin, p->contentBounds().xMin, 1e-6);
+        EXPECT_NEAR(b.width(), 243 * v, 1e-6);
+        const double ends = fill->child(1)->width() + fill->child(3)->width();
+        EXPECT_NEAR(ends + fill->child(2)->width(), 243 * v, 1e-6);
+        EXPECT_NEAR(fill->child(1)->width(), std::min(80.0, 243 * v / 2), 1e-6) << "an end is never wider than half the fill";
+    }
+    p->setProgress(0);
+    EXPECT_FALSE(fill->isVisible);
 }
 
 }  // namespace

@@ -36,10 +36,7 @@ void remember(engine::net::RequestId id) {
     if (id) state().latest = id;
 }
 
-bool signedInWithHash() {
-    return !ConfigManager::canonicalId(user().get("id")).empty() && user().get("hash").isText() &&
-           !user().get("hash").asText().empty();
-}
+bool signedInWithHash() { return apiServer::hasIdAndHash(); }
 
 // A whole number from a server or catalogue cell: integers, whole reals and
 // digit texts (servers that store rows as text send "12"); nullopt otherwise.

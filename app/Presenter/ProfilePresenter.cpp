@@ -61,10 +61,10 @@ View::Profile::IView* liveView(uint64_t generation) {
     return (s.shown && s.generation == generation) ? s.view.get() : nullptr;
 }
 
-bool hasId() { return user().has("id") && !user().get("id").isNull(); }
-bool hasIdAndHash() {
-    return hasId() && user().has("hash") && !user().get("hash").isNull() && user().get("hash").asText() != "";
-}
+// The game-server client's own tests, so a tap counts as signed in exactly
+// when the sync and its requests do.
+bool hasId() { return apiServer::isSingIn(); }
+bool hasIdAndHash() { return apiServer::hasIdAndHash(); }
 
 void cancelWorldRecordRequest() {
     State& s = state();

@@ -399,10 +399,7 @@ void SceneView::showAchievements(const std::vector<View::Profile::AchievementEnt
             } else if (engine::system::exists(engine::system::pathForFile("covers/" + *name, BaseDir::Caches))) {
                 setCover("covers/" + *name, BaseDir::Caches);
             } else {
-                engine::net::RequestParams p;
-                p.timeout = 3000;
-                engine::net::download(ProfilePresenter::coverAddress(*name), "GET", ProfilePresenter::downloadCover, p,
-                                      *name, BaseDir::Caches);
+                ProfilePresenter::loadCover(*name);
             }
         } else if (e.type == "worldRecord") {
             s->recordText_->setText("Получаем данные...");

@@ -158,6 +158,7 @@ public:
             }
             res.contentType = "image/png";
             res.body = broken.count(name) ? std::string("not a picture") : coverPng();
+            res.hang = holdCovers;
         });
         ASSERT_TRUE(server.start());
         Const::resetSettings();
@@ -244,6 +245,7 @@ public:
     std::shared_ptr<devserver::GameServerStore> game;
     std::set<std::string> missing, broken;
     int coverRequests = 0;
+    bool holdCovers = false;  // covers wait for server.release()
 };
 
 TEST_F(ProfileOnServer, TilesWithAndWithoutBestTime) {
@@ -315,6 +317,35 @@ TEST_F(ProfileOnServer, CoversCachedDownloadedFailingOrUnsafe) {
     settle();
     EXPECT_EQ(coverRequests, before);
     EXPECT_EQ(coverShown(), "new cover.jpg");
+}
+
+// The achievements load at once after a sync and again 100 ms later: a cover
+// not yet cached is fetched once, the second caller waiting for the first.
+TEST_F(ProfileOnServer, OneCoverDownloadAtATime) {
+    signedIn();
+    open();
+    bestTime("slow cover.jpg");
+    holdCovers = true;
+    ProfilePresenter::loadAchievements();
+    ASSERT_TRUE(h.runUntil([&] { return server.hanging() > 0; }));
+    h.advance(100);
+    ProfilePresenter::loadAchievements();
+    h.advance(100);
+    holdCovers = false;
+    server.release();
+    settle();
+    EXPECT_EQ(coverRequests, 1);
+    EXPECT_EQ(coverShown(), "slow cover.jpg");
+    EXPECT_TRUE(fs::exists(caches("covers/slow cover.jpg")));
+    EXPECT_FALSE(fs::exists(caches("slow cover.jpg")));
+    // Once it has ended, a cover that is still missing may be asked for again.
+    missing = {"gone.jpg"};
+    bestTime("gone.jpg");
+    ProfilePresenter::loadAchievements();
+    settle();
+    ProfilePresenter::loadAchievements();
+    settle();
+    EXPECT_EQ(coverRequests, 3) << "one for the first cover, one for each call after an end";
 }
 
 // A new player signs in from the game-service row on each platform: the

@@ -128,6 +128,8 @@ void init() {}
 
 bool isSingIn() { return hasId(); }
 
+bool hasIdAndHash() { return hasId() && hasHash(); }
+
 int getTimeoutRespose() { return kTimeoutMs / 1000; }
 
 RequestId singIn(const std::string& /*email*/, const std::string& hash, Listener listener) {

@@ -39,7 +39,11 @@ RequestId request(const std::string& method, const std::string& path, const Fiel
                   int timeoutMs = kTimeoutMs);
 
 void init();
+// Signed in: `user` has an id the server can read.
 bool isSingIn();
+// Signed in with the hash the server checks: what every progress and settings
+// request needs, so the one test of whether a sync can run at all.
+bool hasIdAndHash();
 int getTimeoutRespose();  // seconds
 
 // GET "authorization_email/" with the hash (the e-mail is not sent). The

@@ -61,7 +61,7 @@ const TextSetting* textSettings(size_t& count) {
         {"APPODEAL_KEY_IOS", &APPODEAL_KEY_IOS, ""},
         {"NETWORK_CHECK_HOST", &NETWORK_CHECK_HOST, ""},
         {"PROMO_SERVICE_URL", &PROMO_SERVICE_URL, ""},
-        {"PROMO_PRIVATE_CODE", &PROMO_PRIVATE_CODE, "5b0e7c2a9d41f3e86a1c0b27"},
+        {"PROMO_PRIVATE_CODE", &PROMO_PRIVATE_CODE, ""},
     };
     count = std::size(table);
     return table;

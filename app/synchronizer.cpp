@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -35,10 +36,7 @@ void remember(engine::net::RequestId id) {
     if (id) state().latest = id;
 }
 
-bool signedInWithHash() {
-    return !ConfigManager::canonicalId(user().get("id")).empty() && user().get("hash").isText() &&
-           !user().get("hash").asText().empty();
-}
+bool signedInWithHash() { return apiServer::hasIdAndHash(); }
 
 // A whole number from a server or catalogue cell: integers, whole reals and
 // digit texts (servers that store rows as text send "12"); nullopt otherwise.
@@ -105,6 +103,43 @@ Rank rankOf(const Value& row) {
 bool isDirty(const Value& row) {
     const Value& s = row.get("is_sync");
     return !s.isNull() && !(s.isText() && s.asText() == "NULL");
+}
+
+// A total order on server rows: their rank first, then the other fields, so
+// which of two rows for one puzzle wins never depends on the reply's order.
+bool further(const Value& a, const Value& b) {
+    Rank ra = rankOf(a), rb = rankOf(b);
+    if (rb < ra) return true;
+    if (ra < rb) return false;
+    auto key = [](const Value& r) {
+        const Value& words = r.get("words_ids");
+        return std::make_tuple(wholeNumber(r.get("percent")).value_or(-1),
+                               wholeNumber(r.get("solving_time")).value_or(-1),
+                               words.isText() ? words.asText() : std::string(),
+                               wholeNumber(r.get("solving_start")).value_or(-1), r.get("status").dump());
+    };
+    return key(b) < key(a);
+}
+
+// One puzzle while the merge judges the server's rows for it.
+struct Merged {
+    Value row;                  // the values as the merge has left them
+    bool dirty = false;         // the device's row waits for upload
+    bool fromServer = false;    // row holds a server row's values
+    bool serverBehind = false;  // a server row fell short of the device's in-step row
+};
+
+void judge(Merged& m, const Value& theirs) {
+    bool take;
+    if (m.fromServer) take = further(theirs, m.row);
+    else if (m.dirty) take = rankOf(m.row) < rankOf(theirs);
+    else take = !(rankOf(theirs) < rankOf(m.row));
+    if (take) {
+        m.row = theirs;
+        m.fromServer = true;
+    } else if (!m.fromServer && !m.dirty) {
+        m.serverBehind = true;
+    }
 }
 
 void journalMemory(const char* name) {
@@ -293,28 +328,40 @@ void mergeServerProgress(const Array& serverRows) {
         return;
     }
 
-    std::vector<Statement> statements;
-    statements.reserve(serverRows.size());
+    // Each server row is judged against the puzzle as the merge has left it
+    // so far: a reply may hold several rows for one puzzle (a server that
+    // appends every upload), and a later, weaker one must not undo an earlier one.
+    std::unordered_map<int64_t, Merged> merged;
+    std::vector<int64_t> order;  // puzzles in the order the reply first names them
     for (const auto& raw : serverRows) {
         auto checked = checkedServerRow(raw);
         if (!checked) continue;
-        auto it = local.find(checked->id);
-        if (it == local.end()) continue;  // not in this catalogue
-        const Value& mine = it->second;
-        const Value& theirs = checked->row;
-        Rank localRank = rankOf(mine), serverRank = rankOf(theirs);
-        bool serverWins = isDirty(mine) ? localRank < serverRank : !(serverRank < localRank);
-        if (serverWins) {
+        auto it = merged.find(checked->id);
+        if (it == merged.end()) {
+            auto mine = local.find(checked->id);
+            if (mine == local.end()) continue;  // not in this catalogue
+            it = merged.emplace(checked->id, Merged{mine->second, isDirty(mine->second)}).first;
+            order.push_back(checked->id);
+        }
+        judge(it->second, checked->row);
+    }
+
+    std::vector<Statement> statements;
+    statements.reserve(order.size());
+    for (int64_t id : order) {
+        const Merged& m = merged.at(id);
+        if (m.fromServer) {
+            const Value& theirs = m.row;
             const Value& words = theirs.get("words_ids");
             const Value& status = theirs.get("status");
             statements.push_back({"UPDATE scanword SET words_ids = ?, solving_start = ?, solving_time = ?,"
                                   " percent = ?, status = ? WHERE id = ?",
                                   {words.isText() ? words : Value("NULL"), numberOrNull(theirs.get("solving_start")),
                                    numberOrNull(theirs.get("solving_time")), numberOrNull(theirs.get("percent")),
-                                   status.isNull() ? Value(0) : status, checked->id}});
-        } else if (!isDirty(mine)) {
+                                   status.isNull() ? Value(0) : status, id}});
+        } else if (m.serverBehind) {
             // The server holds less than this device: send ours again.
-            statements.push_back({"UPDATE scanword SET is_sync = 0 WHERE id = ?", {checked->id}});
+            statements.push_back({"UPDATE scanword SET is_sync = 0 WHERE id = ?", {id}});
         }
         // A dirty local row that wins stays as it is and goes up next.
     }

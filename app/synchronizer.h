@@ -42,7 +42,8 @@ void syncDb(Listener listener = {});
 // still hold the values sent as in step.
 void sendNotSyncScanwordsToServer();
 // Merges server rows ({scanword_id, words_ids, solving_start, solving_time,
-// percent, status}) into the catalogue.
+// percent, status}) into the catalogue. Several rows for one puzzle are each
+// judged against what the merge has left so far, so their order never matters.
 void mergeServerProgress(const engine::Array& serverRows);
 // Cancels the latest request and forgets it; a running syncFull never ends.
 void stop();

@@ -1,5 +1,7 @@
 #include "Presenter/FriendsListPresenter.h"
 
+#include <set>
+
 #include "Libs/ServerLog.h"
 #include "Libs/Social/Vkontakte.h"
 #include "Libs/Wrapper/Toast.h"
@@ -34,6 +36,10 @@ struct State {
     // The busy indicator goes up at "did" only while the list has not answered.
     bool waitingList = false;
     bool indicatorUp = false;
+    // Friends whose invitation VK has not answered yet: one at a time each, so
+    // quick taps send one invitation and earn one hint. Kept across showings,
+    // since an answer may come after the list was built again.
+    std::set<std::string> inviting;
 };
 
 State& state() {
@@ -168,7 +174,10 @@ bool onInvite(const engine::display::TouchEvent& e) {
     std::weak_ptr<engine::display::DisplayObject> button =
         e.target->shared_from_this();
     const Value userId = e.target->fields.get("user_id");
-    Social::Vkontakte::inviteFriend(Value::object({{"user_id", userId}}), [button](bool ok) {
+    const std::string key = engine::data::scalarText(userId);
+    if (!state().inviting.insert(key).second) return true;
+    Social::Vkontakte::inviteFriend(Value::object({{"user_id", userId}}), [button, key](bool ok) {
+        state().inviting.erase(key);
         if (!ok) return;
         ConfigManager::addHints(1);
         ConfigManager::save();

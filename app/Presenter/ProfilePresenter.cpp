@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "Libs/GameService/GameServiceManager.h"
 #include "Model/Scanword/ScanwordStorage.h"
@@ -55,16 +56,25 @@ State& state() {
     return s;
 }
 
+// Cover names being downloaded. Two callers of one cover (the achievements
+// load at once after a sync and again 100 ms later) would write one file
+// twice, so the second waits: the first's end shows the cover on the screen
+// then showing. Lives with the runtime, as the transfers do.
+struct CoverDownloads {
+    std::set<std::string> names;
+};
+std::set<std::string>& coversInFlight() { return engine::runtime().service<CoverDownloads>().names; }
+
 // The view, only while the screen that asked is still the one showing.
 View::Profile::IView* liveView(uint64_t generation) {
     State& s = state();
     return (s.shown && s.generation == generation) ? s.view.get() : nullptr;
 }
 
-bool hasId() { return user().has("id") && !user().get("id").isNull(); }
-bool hasIdAndHash() {
-    return hasId() && user().has("hash") && !user().get("hash").isNull() && user().get("hash").asText() != "";
-}
+// The game-server client's own tests, so a tap counts as signed in exactly
+// when the sync and its requests do.
+bool hasId() { return apiServer::isSingIn(); }
+bool hasIdAndHash() { return apiServer::hasIdAndHash(); }
 
 void cancelWorldRecordRequest() {
     State& s = state();
@@ -415,13 +425,24 @@ std::string coverAddress(const std::string& safeName) {
     return out;
 }
 
+void loadCover(const std::string& safeName) {
+    if (!coversInFlight().insert(safeName).second) return;
+    engine::net::RequestParams p;
+    p.timeout = 3000;
+    engine::net::download(coverAddress(safeName), "GET", downloadCover, p, safeName, BaseDir::Caches);
+}
+
 void downloadCover(const engine::net::NetworkEvent& event) {
-    auto* v = liveView(state().generation);
-    if (!v || event.phase != "ended") return;
+    if (event.phase != "ended") return;
     auto name = safeCoverName(event.filename.substr(event.filename.find_last_of('/') + 1));
+    if (name) coversInFlight().erase(*name);
+    auto* v = liveView(state().generation);
+    if (!v) return;
     if (!event.isError && event.status >= 200 && event.status < 300 && name) {
         std::string from = engine::system::pathForFile(*name, BaseDir::Caches);
         std::string to = engine::system::pathForFile("covers/" + *name, BaseDir::Caches);
+        // The caches may have been emptied since the feed made the folder.
+        engine::system::makeDir(engine::system::pathForFile("covers", BaseDir::Caches), true);
         if (engine::system::renamePath(from, to)) {
             v->setCover("covers/" + *name, BaseDir::Caches);
             return;

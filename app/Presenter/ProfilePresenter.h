@@ -23,6 +23,9 @@ void onTapLogin(const std::string& kind);
 void onTapMessageErrorLoginEmail();
 void onTapLogout(const std::string& kind);
 bool onTapDelete(const engine::display::TouchEvent& event);
+// Downloads a cover (a safe name) into the caches, then downloadCover; while
+// one download of that name runs, another call waits for its end.
+void loadCover(const std::string& safeName);
 void downloadCover(const engine::net::NetworkEvent& event);
 
 void refreshProfile();

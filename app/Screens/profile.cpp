@@ -160,10 +160,10 @@ public:
         content_->insert(lastSync_);
         y += lastSync_->contentHeight() + 10;
 
-        y = separator(y, w);
+        y = separator(y, w, content_);
 
         auto title = text("Ваши достижения:", Font::BOLD, 24);
-        func::resizeText(*title, w, 0.47 * barH * 1.6);
+        func::resizeText(*title, w, 0.47 * barH);
         title->x = w / 2;
         title->y = y + title->contentHeight() / 2;
         title->setFillColor(0.1, 0.1, 0.1);
@@ -171,11 +171,11 @@ public:
         y += title->contentHeight() + 10;
 
         // Tiles: two rows of two, the row gap equal to the column gap.
-        const double tw = 0.44 * w, th = 0.2 * w * 1.3, gap = w - 2 * tw - 2 * (0.04 * w);
+        const double tw = 0.44 * w, th = 0.2 * w, gap = w - 2 * tw - 2 * (0.04 * w);
         const double lx = 0.04 * w + tw / 2, rx = w - 0.04 * w - tw / 2;
         const double top = y + th / 2, bottom = top + th + gap;
         const display::Color blue{0.2, 0.45, 0.8, 1};
-        auto tile = [&](double x, double ty, const std::string& picture) {
+        auto tile = [&](double x, double ty, const std::string& picture, const char* id) {
             AchievementsBlock::Options o;
             o.parent = content_;
             o.x = x;
@@ -187,7 +187,9 @@ public:
             io.image = picture;
             io.xOffset = -tw / 4;
             io.scaleValue = 0.7;
-            return AchievementsBlock::create(o, io);
+            auto b = AchievementsBlock::create(o, io);
+            b->tile()->id = std::string("profile:tile:") + id;
+            return b;
         };
         auto label = [&](const std::shared_ptr<AchievementsBlock>& b, const std::string& t, double x, double ty,
                          double size, bool editable, std::string_view font = Font::REGULAR) {
@@ -199,7 +201,7 @@ public:
             return obj;
         };
 
-        best_ = tile(lx, top, "");
+        best_ = tile(lx, top, "", "best");
         cover_ = display::newRect(nullptr, lx - tw / 2 + 0.65 * th / 2 + 6, top, 0.65 * th, 0.65 * th);
         cover_->setFillColor(1, 1, 1, 0.2);
         best_->addObject(cover_);
@@ -223,32 +225,36 @@ public:
         best_->addObject(bestName_, true);
         bestTime_->isVisible = bestName_->isVisible = false;
 
-        record_ = tile(rx, top, "Images/Profile/world.png");
+        record_ = tile(rx, top, "Images/Profile/world.png", "record");
         label(record_, "Мировой рекорд\nэтого сканворда:", rx + tw / 8, top - th * 0.22, tw / 18, false);
         recordText_ = label(record_, "Получаем данные...", rx + tw / 8, top + th * 0.22, tw / 16, true);
         func::resizeText(*recordText_, tw * 0.7, 0.2 * th);
 
-        solved_ = tile(lx, bottom, "Images/Profile/win.png");
+        solved_ = tile(lx, bottom, "Images/Profile/win.png", "solved");
         auto solvedLabel = label(solved_, "Разгадано", lx + tw / 5, bottom - th * 0.22, 20, false, Font::BOLD);
         func::resizeText(*solvedLabel, tw * 0.5, th / 5);
         solvedCount_ = label(solved_, "0", lx + tw / 5, bottom + th * 0.15, 30, true);
-        begun_ = tile(rx, bottom, "Images/Profile/flag.png");
+        begun_ = tile(rx, bottom, "Images/Profile/flag.png", "begun");
         label(begun_, "Начато", rx + tw / 5, bottom - th * 0.22, solvedLabel->fontSize(), false, Font::BOLD);
         begunCount_ = label(begun_, "0", rx + tw / 5, bottom + th * 0.15, 30, true);
-        lowerShift_ = 0.6 * th;
+        // Without a best time the lower pair takes the top row's place and
+        // the sign-in block below follows, so no hole is left.
+        lowerShift_ = th + gap;
         y = bottom + th / 2 + 10;
 
-        y = separator(y, w);
+        signIn_ = display::newGroup(nullptr);
+        content_->insert(signIn_);
+        y = separator(y, w, signIn_);
         auto auth = text("Авторизация:", Font::BOLD, 20);
         auth->x = w / 2;
         auth->y = y + auth->contentHeight() / 2;
         auth->setFillColor(0.1, 0.1, 0.1);
-        content_->insert(auth);
+        signIn_->insert(auth);
         y += auth->contentHeight() + 8;
 
         // Rows: one bar high, an eighth of a bar between them.
         AuthorizationBlock::Options ro;
-        ro.parent = content_;
+        ro.parent = signIn_;
         ro.height = barH;
         ro.icons = icons();
         ro.listener = [](const AuthorizationBlock::Press& p) {
@@ -265,7 +271,8 @@ public:
             rows_[key] = AuthorizationBlock::create(ry, kind, ro);
             ry += step;
         }
-        scroll_->setScrollHeight(std::max(ry, first + (kinds.size() + 1.5) * step - step));
+        scrollHeight_ = std::max(ry, first + (kinds.size() + 1.5) * step - step);
+        scroll_->setScrollHeight(scrollHeight_);
 
         buildActionBar();
         ProfilePresenter::init(std::make_shared<SceneView>(weak_from_this()), Model::Profile::LoginButtons());
@@ -333,12 +340,12 @@ public:
         }
     }
 
-    double separator(double y, double w) {
+    double separator(double y, double w, const display::GroupPtr& into) {
         auto line = display::newImage(nullptr, "Images/Profile/separate_line.png");
         func::fitImage(*line, 0.9 * w, 40, true);
         line->x = w / 2;
         line->y = y + 4;
-        content_->insert(line);
+        into->insert(line);
         return y + 14;
     }
 
@@ -356,16 +363,18 @@ public:
         const double dy = visible ? lowerShift_ : -lowerShift_;
         solved_->setPos(0, dy);
         begun_->setPos(0, dy);
+        signIn_->y += dy;
+        scroll_->setScrollHeight(visible ? scrollHeight_ : scrollHeight_ - lowerShift_);
     }
 
     std::shared_ptr<widget::ScrollView> scroll_;
-    display::GroupPtr content_;
+    display::GroupPtr content_, signIn_;
     std::shared_ptr<ActionBar> bar_;
     std::shared_ptr<display::TextObject> lastSync_, bestTime_, bestName_, recordText_, solvedCount_, begunCount_;
     std::shared_ptr<AchievementsBlock> best_, record_, solved_, begun_;
     display::Ptr cover_, coverImage_;
     std::map<std::string, std::shared_ptr<AuthorizationBlock>> rows_;
-    double lowerShift_ = 0, bestColumn_ = 0;
+    double lowerShift_ = 0, bestColumn_ = 0, scrollHeight_ = 0;
     bool topShown_ = true, hasCover_ = false;
 };
 
@@ -399,10 +408,7 @@ void SceneView::showAchievements(const std::vector<View::Profile::AchievementEnt
             } else if (engine::system::exists(engine::system::pathForFile("covers/" + *name, BaseDir::Caches))) {
                 setCover("covers/" + *name, BaseDir::Caches);
             } else {
-                engine::net::RequestParams p;
-                p.timeout = 3000;
-                engine::net::download(ProfilePresenter::coverAddress(*name), "GET", ProfilePresenter::downloadCover, p,
-                                      *name, BaseDir::Caches);
+                ProfilePresenter::loadCover(*name);
             }
         } else if (e.type == "worldRecord") {
             s->recordText_->setText("Получаем данные...");

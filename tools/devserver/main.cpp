@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "tools/devserver/BackendRoutes.h"
 #include "tools/devserver/DevServer.h"
@@ -14,7 +17,9 @@
 int main(int argc, char** argv) {
     std::string root;
     int port = 8765;
-    std::string promoCode = "5b0e7c2a9d41f3e86a1c0b27";  // the app's default PROMO_PRIVATE_CODE
+    // The app's PROMO_PRIVATE_CODE, from its settings file or given alone;
+    // with neither, the promo service takes any private code.
+    std::string promoCode;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--root" && i + 1 < argc) {
@@ -23,8 +28,18 @@ int main(int argc, char** argv) {
             port = std::atoi(argv[++i]);
         } else if (a == "--promo-private-code" && i + 1 < argc) {
             promoCode = argv[++i];
+        } else if (a == "--settings" && i + 1 < argc) {
+            std::ifstream in(argv[++i]);
+            auto settings = nlohmann::json::parse(in, nullptr, false);
+            if (!settings.is_object()) {
+                std::fprintf(stderr, "tarvel-devserver: %s is not a JSON object\n", argv[i]);
+                return 2;
+            }
+            auto code = settings.find("PROMO_PRIVATE_CODE");
+            if (code != settings.end() && code->is_string()) promoCode = code->get<std::string>();
         } else {
-            std::fprintf(stderr, "usage: tarvel-devserver --root DIR [--port N] [--promo-private-code HEX]\n");
+            std::fprintf(stderr,
+                         "usage: tarvel-devserver --root DIR [--port N] [--settings FILE] [--promo-private-code HEX]\n");
             return 2;
         }
     }

@@ -225,6 +225,40 @@ TEST_F(FriendsListTest, AnInvitationCreditsOneSavedHintAndRemovesItsButton) {
     EXPECT_EQ(ConfigManager::getHints(), before + 1);
 }
 
+// Taps on one friend's button before VK answers send one invitation and earn
+// one hint; another friend's button still works, and a refused invitation
+// lets its friend be asked again.
+TEST_F(FriendsListTest, OneInvitationPerFriendInFlight) {
+    friends({{71, "Аня", "Петрова"}, {72, "Борис", "Орлов"}});
+    open();
+    h.advance(150);
+    const int64_t before = ConfigManager::getHints();
+    auto tap = [&](const std::string& id) {
+        engine::display::TouchEvent t;
+        t.phase = "ended";
+        t.target = view->list->friends.at(id)->button.get();
+        EXPECT_TRUE(FriendsListPresenter::onInvite(t));
+    };
+    auto invitations = [] { return engine::sdk::vk().log().count("inviteFriend"); };
+    engine::sdk::vk().script.inviteAccepted = false;
+    tap("72");
+    tap("72");
+    h.advance(50);
+    EXPECT_EQ(invitations(), 1);
+    tap("72");  // answered: it may be asked again
+    h.advance(50);
+    EXPECT_EQ(invitations(), 2);
+    EXPECT_EQ(ConfigManager::getHints(), before);
+
+    engine::sdk::vk().script.inviteAccepted = true;
+    tap("71");
+    tap("71");
+    tap("72");
+    h.advance(50);
+    EXPECT_EQ(invitations(), 4);
+    EXPECT_EQ(ConfigManager::getHints(), before + 2);
+}
+
 TEST(FriendsListOverlay, ShowsFriendsWithPicturesAndGreyCircles) {
     engine::testing::Harness h;
     engine::runtime().setExitOnUnhandled(false);

@@ -156,6 +156,33 @@ TEST_F(ProfilePresenterTest, IdWithoutHashGetsTheAlertAndNoIndicator) {
     EXPECT_TRUE(view->saw("syncError"));
 }
 
+// Whatever the stored account looks like, the busy indicator of a sync tap
+// comes down: the tap counts as signed in exactly when the sync does.
+TEST_F(ProfilePresenterTest, SyncTapNeverLeavesTheIndicatorUp) {
+    const struct {
+        const char* what;
+        Value id, hash;
+    } cases[] = {
+        {"id and hash", 7, "h+/="},
+        {"id with an empty hash", 7, ""},
+        {"no id with a hash", Value(), "h+/="},
+        {"id and a numeric hash", 7, 12345},
+        {"empty id with a hash", "", "h+/="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        user() = Value::object({{"id", c.id}, {"hash", c.hash}});
+        show();
+        ASSERT_TRUE(drain());
+        P::onTapSync(ended());
+        ASSERT_TRUE(drain());
+        engine::runtime().advance(200);
+        ASSERT_TRUE(drain());
+        EXPECT_FALSE(engine::native::activityIndicatorVisible());
+        P::onHide(phase("will"));
+    }
+}
+
 TEST_F(ProfilePresenterTest, LateWorldRecordNeverReachesAHiddenScreen) {
     bestTime();
     show();

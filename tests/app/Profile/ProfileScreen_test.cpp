@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "Libs/ActionBar.h"
 #include "Libs/GameService/GameServiceManager.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Presenter/ProfilePresenter.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/display/Capture.h"
 #include "engine/display/Image.h"
+#include "engine/display/Screen.h"
 #include "engine/native/Native.h"
 #include "engine/net/Network.h"
 #include "engine/scene/Scene.h"
@@ -158,6 +160,7 @@ public:
             }
             res.contentType = "image/png";
             res.body = broken.count(name) ? std::string("not a picture") : coverPng();
+            res.hang = holdCovers;
         });
         ASSERT_TRUE(server.start());
         Const::resetSettings();
@@ -244,6 +247,7 @@ public:
     std::shared_ptr<devserver::GameServerStore> game;
     std::set<std::string> missing, broken;
     int coverRequests = 0;
+    bool holdCovers = false;  // covers wait for server.release()
 };
 
 TEST_F(ProfileOnServer, TilesWithAndWithoutBestTime) {
@@ -317,6 +321,35 @@ TEST_F(ProfileOnServer, CoversCachedDownloadedFailingOrUnsafe) {
     EXPECT_EQ(coverShown(), "new cover.jpg");
 }
 
+// The achievements load at once after a sync and again 100 ms later: a cover
+// not yet cached is fetched once, the second caller waiting for the first.
+TEST_F(ProfileOnServer, OneCoverDownloadAtATime) {
+    signedIn();
+    open();
+    bestTime("slow cover.jpg");
+    holdCovers = true;
+    ProfilePresenter::loadAchievements();
+    ASSERT_TRUE(h.runUntil([&] { return server.hanging() > 0; }));
+    h.advance(100);
+    ProfilePresenter::loadAchievements();
+    h.advance(100);
+    holdCovers = false;
+    server.release();
+    settle();
+    EXPECT_EQ(coverRequests, 1);
+    EXPECT_EQ(coverShown(), "slow cover.jpg");
+    EXPECT_TRUE(fs::exists(caches("covers/slow cover.jpg")));
+    EXPECT_FALSE(fs::exists(caches("slow cover.jpg")));
+    // Once it has ended, a cover that is still missing may be asked for again.
+    missing = {"gone.jpg"};
+    bestTime("gone.jpg");
+    ProfilePresenter::loadAchievements();
+    settle();
+    ProfilePresenter::loadAchievements();
+    settle();
+    EXPECT_EQ(coverRequests, 3) << "one for the first cover, one for each call after an end";
+}
+
 // A new player signs in from the game-service row on each platform: the
 // registration, the full sync and the refreshed bar follow. The rows are the
 // platform's own, and "Выйти" never shows.
@@ -373,3 +406,71 @@ TEST_P(ProfileSignIn, NewPlayerSignsInSyncsAndGetsTheId) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, ProfileSignIn, ::testing::Values("android", "ios"));
+
+// The screen's proportions on each platform, signed in and out, with and
+// without a best time: every sign-in row shows whole without scrolling, and a
+// missing best time leaves no hole where the top tiles were.
+class ProfileLayout : public ProfileOnServer, public ::testing::WithParamInterface<const char*> {
+public:
+    ProfileLayout() : ProfileOnServer(GetParam()) {}
+    engine::display::Rect at(const std::string& id) {
+        auto o = h.findById(id);
+        EXPECT_TRUE(o) << id;
+        return o ? o->contentBounds() : engine::display::Rect{};
+    }
+};
+
+TEST_P(ProfileLayout, RowsWholeTilesInProportionAndNoHole) {
+    const bool ios = std::string(GetParam()) == "ios";
+    const auto& m = engine::display::screen();
+    const double w = m.safeActualContentWidth(), bar = ActionBar::getDefaultHeight();
+    const double safeBottom = m.screenOriginY() + m.actualContentHeight() - m.safeBottom;
+    for (bool in : {false, true}) {
+        SCOPED_TRACE(in ? "signed in" : "signed out");
+        if (in) signedIn();
+        else user() = engine::Value::object();
+        bestTime();
+        open();
+        const auto view = at("profile:scroll");
+        EXPECT_LE(view.yMax, safeBottom + 1e-6);
+        const auto last = at("auth:email:login");
+        EXPECT_GE(last.yMin, view.yMin);
+        EXPECT_LE(last.yMax, view.yMax) << "the last \"Войти\" is cut off";
+        if (ios) {
+            EXPECT_TRUE(h.findById("auth:apple:login"));
+        }
+
+        for (const char* tile : {"best", "record", "solved", "begun"})
+            EXPECT_NEAR(at(std::string("profile:tile:") + tile).height(), 0.2 * w, 0.01) << tile;
+        auto title = h.findByText("Ваши достижения:");
+        ASSERT_TRUE(title);
+        EXPECT_LE(title->contentBounds().height(), 0.47 * bar + 0.01);
+        auto badge = h.find([](const engine::display::DisplayObject& o) { return o.id == "auth:email:badge"; }, false);
+        ASSERT_TRUE(badge);
+        EXPECT_NEAR(badge->contentBounds().width(), 2.0 / 3 * 0.7 * bar, 0.01);
+
+        // Without a best time the lower pair takes the top row's place and
+        // the sign-in block follows it up.
+        const auto top = at("profile:tile:best"), lower = at("profile:tile:solved");
+        const double signInGap = yOf("Авторизация:") - lower.yMax;
+        SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET percent = 40 WHERE id = 1");
+        ProfilePresenter::loadAchievements();
+        settle();
+        EXPECT_FALSE(h.findById("profile:tile:best"));
+        const auto moved = at("profile:tile:solved");
+        EXPECT_NEAR(moved.yMin, top.yMin, 0.01);
+        EXPECT_NEAR(yOf("Авторизация:") - moved.yMax, signInGap, 0.01);
+        EXPECT_NEAR(at("auth:email:login").yMin, last.yMin - (lower.yMin - top.yMin), 0.01);
+        EXPECT_TRUE(h.screenshot((shotDir() / (std::string(GetParam()) + (in ? "-in" : "-out") + "-no-best-time.png"))
+                                     .string()));
+        bestTime();
+        ProfilePresenter::loadAchievements();
+        settle();
+        EXPECT_NEAR(at("profile:tile:solved").yMin, lower.yMin, 0.01);
+        EXPECT_NEAR(at("auth:email:login").yMin, last.yMin, 0.01);
+        engine::scene::gotoScene("Screens.settings");
+        settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, ProfileLayout, ::testing::Values("android", "ios"));

@@ -142,6 +142,7 @@ TEST_F(QuickBuyTest, GrantIsWrittenWholeOnceAndClosesTheDialog) {
         {"closed early", {"displayed", "closed"}, 0},
         {"error", {"playbackEnded!"}, 0},
         {"another type", {"playbackEnded?"}, 0},
+        {"an interstitial closes meanwhile", {"displayed", "closed?", "playbackEnded", "closed"}, 1},
     };
     auto& cfg = QuickBuyPresenter::getVariables().configManager;
     const auto realRefresh = cfg.refreshReward;

@@ -130,6 +130,9 @@ TEST_F(ShopTest, OneGrantPerShowing) {
         {"closed only", true, {{"displayed", "rewardedVideo"}, {"closed", "rewardedVideo"}}, 0},
         {"closed, then an end", true, {{"closed", "rewardedVideo"}, {"playbackEnded", "rewardedVideo"}}, 0},
         {"another type", true, {{"playbackEnded", "interstitial"}}, 0},
+        {"an interstitial closes meanwhile", true,
+         {{"displayed", "rewardedVideo"}, {"closed", "interstitial"}, {"playbackEnded", "rewardedVideo"}}, 1},
+        {"a banner closes meanwhile", true, {{"closed", "banner"}, {"playbackEnded", "rewardedVideo"}}, 1},
         {"error", true, {{"playbackEnded!", "rewardedVideo"}}, 0},
         {"no video asked for", false, {{"playbackEnded", "rewardedVideo"}}, 0},
     };

@@ -7,6 +7,7 @@
 
 #include "Libs/FeedbackDialog.h"
 #include "const.h"
+#include "engine/system/Paths.h"
 #include "engine/testing/Harness.h"
 
 namespace {
@@ -65,6 +66,25 @@ TEST(SettingsFileTest, AddressesAreCheckedWhenLoaded) {
         EXPECT_EQ(Const::setting(c.key), c.read ? engine::Value(c.read) : before);
     }
     Const::resetSettings();
+}
+
+// Outside parties' ids and keys live only in the settings file: without it
+// each is empty, and the resource file holds them.
+TEST(SettingsFileTest, OutsideKeysAreNotBuiltIn) {
+    engine::testing::Harness h;
+    const char* keys[] = {"IOS_APP_ID",           "GPGS_RATING_ID",   "ONE_SIGNAL_ID_APP",
+                          "ONE_SIGNAL_ID_PROJECT", "APPODEAL_KEY_ANDROID", "APPODEAL_KEY_IOS",
+                          "PROMO_PRIVATE_CODE"};
+    const std::string resources = engine::system::resourceDir();
+    const auto empty = std::filesystem::path(h.dataRoot()) / "no-settings";
+    std::filesystem::create_directories(empty);
+    engine::system::setResourceDir(empty.string());
+    Const::resetSettings();
+    for (const char* k : keys) EXPECT_EQ(Const::setting(k).asText("?"), "") << k;
+    engine::system::setResourceDir(resources);
+    Const::resetSettings();
+    for (const char* k : keys) EXPECT_NE(Const::setting(k).asText(""), "") << k;
+    EXPECT_EQ(Const::PROMO_PRIVATE_CODE.size(), 24u);
 }
 
 }  // namespace

@@ -71,6 +71,52 @@ TEST_F(SyncTest, MergePicksTheFurtherCopy) {
     }
 }
 
+// A server that appends each upload answers several rows for one puzzle. Each
+// row is judged against what the merge has left so far, so the outcome is the
+// same in either order and a completion is never lowered.
+TEST_F(SyncTest, DuplicateServerRowsMergeAlikeInEitherOrder) {
+    struct Case {
+        const char* what;
+        Value percent, words, isSync;  // local
+        json first, second;            // the two server rows, without scanword_id
+        int endPercent;
+        const char* endWords;
+        bool markedForUpload;
+    };
+    const json done = {{"percent", 100}, {"words_ids", "[]"}};
+    const Case cases[] = {
+        {"in step, a completion and a later half row", 40, "[1,2]", "NULL", done,
+         {{"percent", 60}, {"words_ids", "[1,2,3]"}}, 100, "[]", false},
+        {"dirty, a completion and a later half row", 40, "[1,2]", 0, done,
+         {{"percent", 60}, {"words_ids", "[1,2,3]"}}, 100, "[]", true},
+        {"dirty completion, two weaker rows", 100, "[]", 0, {{"percent", 60}, {"words_ids", "[1,2,3]"}},
+         {{"percent", 80}, {"words_ids", "[1,2,3,4]"}}, 100, "[]", true},
+        {"in step completion, one row as far", 100, "[]", Value(), {{"percent", 60}, {"words_ids", "[1,2,3]"}}, done,
+         100, "[]", false},
+        {"in step completion, both rows stale", 100, "[]", "NULL", {{"percent", 60}, {"words_ids", "[1,2,3]"}},
+         {{"percent", 20}, {"words_ids", "[1]"}}, 100, "[]", true},
+        {"in step, two half rows", 10, "[1]", "NULL", {{"percent", 30}, {"words_ids", "[1,2]"}},
+         {{"percent", 50}, {"words_ids", "[1,2,3]"}}, 50, "[1,2,3]", false},
+        {"in step, two rows as far as each other", 10, "[1]", "NULL",
+         {{"percent", 50}, {"words_ids", "[1,2]"}, {"solving_time", 30}},
+         {{"percent", 50}, {"words_ids", "[3,4]"}, {"solving_time", 40}}, 50, "[3,4]", false},
+    };
+    for (const auto& c : cases) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reversed ? ", reversed" : ""));
+            put(1, c.percent, c.words, c.isSync);
+            json a = c.first, b = c.second;
+            a["scanword_id"] = b["scanword_id"] = 1;
+            Array rows = {Value::fromJson(reversed ? b : a), Value::fromJson(reversed ? a : b)};
+            synchronizer::mergeServerProgress(rows);
+            Value r = row(1);
+            EXPECT_EQ(r.get("percent").asInt(-1), c.endPercent);
+            EXPECT_EQ(r.get("words_ids").asText(), c.endWords);
+            EXPECT_EQ(r.get("is_sync") == Value(0), c.markedForUpload) << r.dump();
+        }
+    }
+}
+
 // Rows that cannot be read change nothing; the rest of the reply still counts.
 TEST_F(SyncTest, MalformedServerRowsChangeNothing) {
     for (int id = 1; id <= 6; ++id) put(id, 10, "[1]", "NULL");

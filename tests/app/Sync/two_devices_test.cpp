@@ -156,6 +156,42 @@ protected:
         EXPECT_EQ(serverRating, highestScore);
     }
     Value row_(int id) { return row(id); }
+    // A server that appends every upload and answers all of them, oldest
+    // first, so one puzzle comes back in several rows.
+    void appendingServer() {
+        auto sent = [this](const devserver::DevRequest& r) -> const devserver::GameServerStore::User* {
+            auto f = r.form();
+            auto id = f.find("user_id"), hash = f.find("hash");
+            if (id == f.end() || hash == f.end()) return nullptr;
+            const auto* u = game->userById(id->second);
+            return u && u->hash == hash->second ? u : nullptr;
+        };
+        server.route("POST", "/game/set/scanwords/", [this, sent](const devserver::DevRequest& r,
+                                                                   devserver::DevResponse& res) {
+            std::lock_guard<std::mutex> lock(game->mu);
+            res.contentType = "application/json";
+            const auto* u = sent(r);
+            auto rows = u ? json::parse(r.form().find("scanwords")->second, nullptr, false) : json();
+            if (!rows.is_array()) {
+                res.body = R"({"message":"auth"})";
+                return;
+            }
+            for (auto row : rows) {
+                row["scanword_id"] = row["id"];
+                row.erase("id");
+                appended.push_back(row);
+                game->progress[u->id][row["scanword_id"].dump()] = row;
+            }
+            res.body = R"({"message":"ok"})";
+        });
+        server.route("POST", "/game/get/scanwords/", [this, sent](const devserver::DevRequest& r,
+                                                                   devserver::DevResponse& res) {
+            std::lock_guard<std::mutex> lock(game->mu);
+            res.contentType = "application/json";
+            res.body = sent(r) ? json(appended).dump() : R"({"message":"auth"})";
+        });
+    }
+    std::vector<json> appended;
 
     std::string current;
     std::set<int> finished;
@@ -270,4 +306,28 @@ TEST_F(TwoDevicesTest, NoOrderOfSyncsLosesAFinishedPuzzle) {
     ASSERT_TRUE(drain());
     EXPECT_EQ(user().get("hash").asText(), "h+/=");
     roundAndCheck("a malformed sign-in reply");
+}
+
+// The same roads against a server that keeps every upload: a later, weaker
+// row for a puzzle never undoes the completion an earlier one carries.
+TEST_F(TwoDevicesTest, AnAppendingServerLosesNoCompletion) {
+    appendingServer();
+    use("A");
+    solve(1, "[1,2]");
+    finish(1);
+    leave();
+    use("B");
+    solve(1, "[3]");
+    leave();
+    {
+        std::lock_guard<std::mutex> lock(game->mu);
+        ASSERT_EQ(appended.size(), 2u) << "the finished row, then the half one";
+    }
+    use("B");
+    fullSync(false);  // the start-up sync: nothing marked for upload
+    EXPECT_EQ(row(1).get("percent").asInt(), 100);
+    use("A");
+    fullSync(false);
+    EXPECT_EQ(row(1).get("percent").asInt(), 100);
+    roundAndCheck("an appending server");
 }

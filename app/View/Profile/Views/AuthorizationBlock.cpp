@@ -32,7 +32,8 @@ std::shared_ptr<AuthorizationBlock> AuthorizationBlock::create(double y, const s
     b->avatarHolder->y = y;
     b->avatarHolder->isVisible = false;
     const double badge = d * 2 / 3;
-    b->avatarHolderMediaIcon = display::newImageRect(b->group, icon, display::BaseDir::Resource, badge / 2, badge / 2);
+    b->avatarHolderMediaIcon = display::newImageRect(b->group, icon, display::BaseDir::Resource, badge, badge);
+    b->avatarHolderMediaIcon->id = "auth:" + kind + ":badge";
     b->avatarHolderMediaIcon->x = b->avatarX_ + d / 3;
     b->avatarHolderMediaIcon->y = y + d / 3;
 

@@ -8,7 +8,9 @@
 #include "engine/data/Utf8.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Touch.h"
+#include "engine/native/Native.h"
 #include "engine/native/TextField.h"
+#include "engine/scene/Scene.h"
 
 namespace onScreenKeyboard {
 
@@ -47,6 +49,9 @@ bool onPhysicalKey(const engine::KeyEvent& e) {
     std::shared_ptr<Keyboard> kb = keyboard();
     if (!kb || kb->isDestroyed() || !kb->displayGroup || kb->displayGroup->numChildren() == 0) return false;
     if (kb->getStatus() != "show" || engine::native::keyboardFocus()) return false;
+    // The keys are the puzzle's: nothing types into it while an alert or an
+    // overlay (the wait overlay too) stands over it.
+    if (engine::native::topAlert() || !engine::scene::getSceneName("overlay").empty()) return false;
     Key* key = nullptr;
     if (e.keyName == "deleteBack")
         key = kb->findKey(DELETE);

@@ -3,6 +3,8 @@
 // played on the real scene with the real presenter.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Libs/PopupMessage.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Presenter/ScanwordPresenter.h"
@@ -16,9 +18,12 @@
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Screen.h"
+#include "engine/display/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Paths.h"
 #include "engine/testing/Harness.h"
+#include "engine/native/Native.h"
+#include "onScreenKeyboard.h"
 
 namespace fs = std::filesystem;
 namespace display = engine::display;
@@ -316,4 +321,104 @@ TEST_F(SceneGridTest, SettingsAndBackReopenTheSamePuzzle) {
         h.advance(1000);
     }
     EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
+}
+
+// The play scene with its on-screen keyboard up, as a player sees it.
+class SceneGridKeyboardTest : public SceneGridTest {
+protected:
+    void SetUp() override {
+        onScreenKeyboard::load();
+        SceneGridTest::SetUp();
+        auto p = View::Scanword::SceneGrid::parts();
+        p.view->createKeyboard(Value::object());
+        auto [cx, cy] = cellOnScreen(1, 4);
+        ASSERT_TRUE(h.tap(cx, cy));
+        h.advance(400);
+        ASSERT_TRUE(keyboard());
+        ASSERT_EQ(keyboard()->getStatus(), "show");
+    }
+    void TearDown() override {
+        if (keyboard()) keyboard()->destroy();
+        keyboard().reset();
+        SceneGridTest::TearDown();
+    }
+    std::string dump() { return P::gridManager()->getGridData()->getDump(); }
+};
+
+// A tap on a popup's close icon closes the popup and nothing else: the letter
+// cell under the icon is neither selected nor scrolled to.
+TEST_F(SceneGridKeyboardTest, ClosingAPopupOverACellTouchesOnlyThePopup) {
+    auto p = View::Scanword::SceneGrid::parts();
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"percent", [&] { p.view->showMessagePercentComplete(15); }},
+        {"joke", [&] { p.view->showJoke("Короткий анекдот."); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* before = P::gridManager()->getActiveCell();
+        const double ax = p.grid->getView()->anchorX, ay = p.grid->getView()->anchorY;
+        c.show();
+        h.advance(600);
+        ASSERT_FALSE(p.popups->popupList.empty());
+        auto popup = p.popups->popupList.back();
+        // Lay the popup so that its close icon lies over the letter (2, 3).
+        auto [lx, ly] = cellOnScreen(2, 3);
+        auto [ix, iy] = popup->buttonClose->localToContent(-popup->buttonClose->contentWidth() / 2,
+                                                           popup->buttonClose->contentHeight() / 2);
+        popup->group->x += lx - ix;
+        popup->group->y += ly - iy;
+        ASSERT_EQ(h.findAll([&](const display::DisplayObject& o) {
+                       return &o == popup->buttonClose.get();
+                   }).size(), 1u);
+        // As a mouse press does: a began, a small move and the end, apart in time.
+        EXPECT_TRUE(h.touch("began", lx, ly));
+        h.advance(50);
+        EXPECT_TRUE(h.touch("moved", lx + 1, ly));
+        h.advance(50);
+        EXPECT_TRUE(h.touch("ended", lx + 1, ly));
+        h.advance(400);
+        EXPECT_FALSE(popup->isAlive());
+        EXPECT_EQ(P::gridManager()->getActiveCell(), before) << "the cell under the icon took the tap";
+        EXPECT_DOUBLE_EQ(p.grid->getView()->anchorX, ax);
+        EXPECT_DOUBLE_EQ(p.grid->getView()->anchorY, ay);
+    }
+}
+
+// With the keyboard up, physical keys type into the puzzle only while nothing
+// stands over it: not under an alert, an overlay or the wait overlay.
+TEST_F(SceneGridKeyboardTest, NoKeyReachesThePuzzleUnderACover) {
+    const auto start = dump();
+    struct Case {
+        const char* name;
+        std::function<void()> cover;
+        std::function<void()> uncover;
+    };
+    engine::native::AlertId alert{};
+    const Case cases[] = {
+        {"alert", [&] { alert = engine::native::showAlert("Ошибка", "Текст", {"OK"}); },
+         [&] { engine::native::cancelAlert(alert); }},
+        {"overlay",
+         [&] {
+             scene::registerScene("Test.cover", scene::Handlers{});
+             scene::Options o;
+             o.isModal = true;
+             scene::showOverlay("Test.cover", o);
+         },
+         [&] { scene::hideOverlay(); }},
+        {"wait", [&] { backEvent::toPrevScene(); }, [&] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.cover();
+        h.advance(50);
+        h.pressKey("л", "л");
+        h.pressKey("deleteBack");
+        EXPECT_EQ(dump(), start);
+        c.uncover();
+        h.advance(1000);
+    }
 }

@@ -226,5 +226,7 @@ int main(int argc, char** argv) {
     if (!cli.screenshot.empty()) {
         rt.performWithDelay(cli.afterMs, [&](const engine::TimerEvent&) { rt.requestExit(shoot() ? 0 : 1); });
     }
-    return engine::render::runWindow();
+    engine::render::WindowOptions window;
+    window.refuseDriversWithoutWindow = true;
+    return engine::render::runWindow(window);
 }

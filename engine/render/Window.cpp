@@ -100,6 +100,17 @@ private:
             return false;
         }
         inited_ = true;
+        if (o_.refuseDriversWithoutWindow) {
+            // SDL falls back to these when no display can be reached: the run would
+            // go on with nothing on the screen.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string name = driver ? driver : "";
+            if (name == "dummy" || name == "offscreen") {
+                std::fprintf(stderr, "window: the video driver \"%s\" shows no window (is DISPLAY set?)\n",
+                             name.c_str());
+                return false;
+            }
+        }
         int w = o_.windowWidth, h = o_.windowHeight;
         if (w <= 0 || h <= 0) {
             w = devW_;

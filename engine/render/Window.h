@@ -12,6 +12,7 @@ struct WindowOptions {
     int maxFrames = 0;                      // stop after this many frames (0: until closed)
     bool hidden = false;
     int* framesDrawn = nullptr;             // when set: receives how many frames were drawn (a still screen draws none)
+    bool refuseDriversWithoutWindow = false;  // fail (answer 1) on SDL's "dummy" or "offscreen" video driver
 };
 
 // The letter of the Russian ЙЦУКЕН layout at a physical key (an SDL scancode),

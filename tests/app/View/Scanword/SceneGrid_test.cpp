@@ -17,6 +17,7 @@
 #include "backEvent.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/Zip.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Touch.h"
 #include "engine/scene/Scene.h"
@@ -168,9 +169,14 @@ protected:
         fs::create_directories(docs);
         const char* src = std::getenv("TARVEL_SOURCE_DIR");
         fs::copy(fs::path(src ? src : ".") / "tests/fixtures/puzzles", docs / "puzzles", fs::copy_options::recursive);
+        if (path_.rfind("puzzles/", 0) != 0) {
+            const char* content = std::getenv("TARVEL_CONTENT_DIR");
+            ASSERT_TRUE(content);
+            ASSERT_TRUE(engine::data::extract((fs::path(content) / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+        }
         ASSERT_TRUE(catalog().open((docs / "catalog.db").string()));
         fixture::makeCatalog(catalog(), 1, 1);
-        SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET path = 'puzzles/cross/' WHERE id = 1");
+        SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET path = '" + path_ + "' WHERE id = 1");
         ConfigManager::load();
         app::registerScenes();
         P::reset();
@@ -179,13 +185,15 @@ protected:
         h.advance(50);
         backEvent::addToStack();
         scene::Options o;
-        o.params = Value::object({{"scanword_id", 1}, {"pathToScanword", "puzzles/cross/"}});
+        o.params = Value::object({{"scanword_id", 1}, {"pathToScanword", path_}});
         scene::gotoScene(View::Scanword::SceneGrid::kSceneName, o);
         h.advance(1000);
     }
     void TearDown() override {
         P::reset();
     }
+    // The puzzle the scene opens: the small fixture, or a demo puzzle of issue 1001.
+    std::string path_ = "puzzles/cross/";
     // Where a cell's centre lands on the screen.
     std::pair<double, double> cellOnScreen(int x, int y) {
         auto g = View::Scanword::SceneGrid::parts().grid;
@@ -365,8 +373,8 @@ TEST_F(SceneGridKeyboardTest, ClosingAPopupOverACellTouchesOnlyThePopup) {
         h.advance(600);
         ASSERT_FALSE(p.popups->popupList.empty());
         auto popup = p.popups->popupList.back();
-        // Lay the popup so that its close icon lies over the letter (2, 3).
-        auto [lx, ly] = cellOnScreen(2, 3);
+        // Lay the popup so that its close icon lies over the letter (3, 3).
+        auto [lx, ly] = cellOnScreen(3, 3);
         auto [ix, iy] = popup->buttonClose->localToContent(-popup->buttonClose->contentWidth() / 2,
                                                            popup->buttonClose->contentHeight() / 2);
         popup->group->x += lx - ix;
@@ -421,4 +429,50 @@ TEST_F(SceneGridKeyboardTest, NoKeyReachesThePuzzleUnderACover) {
         c.uncover();
         h.advance(1000);
     }
+}
+
+// With the keyboard up, the selected answer is brought into the band between
+// the header and the clue bar, not under the bar: a vertical answer at the
+// bottom of a zoomed grid, when its clue is tapped and while it is typed.
+class SceneGridDemoKeyboardTest : public SceneGridKeyboardTest {
+protected:
+    SceneGridDemoKeyboardTest() { path_ = "1001/5001/"; }
+};
+
+TEST_F(SceneGridDemoKeyboardTest, TheAnswerBeingTypedStaysAboveTheKeyboard) {
+    auto p = View::Scanword::SceneGrid::parts();
+    auto inBand = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto& m = display::screen();
+        const double top = m.screenOriginY() + p.headerHeight;
+        const double bottom = m.screenOriginY() + m.actualContentHeight() - keyboard()->getKeyboardHeight();
+        for (int y = 6; y <= 10; ++y) {
+            const auto b = p.grid->getCell(3, y)->getView()->contentBounds();
+            EXPECT_GE(b.yMin, top - 0.5) << "row " << y;
+            EXPECT_LE(b.yMax, bottom + 0.5) << "row " << y;
+        }
+    };
+    auto [cx, cy] = cellOnScreen(3, 5);
+    ASSERT_TRUE(h.tap(cx, cy));
+    h.advance(400);
+    ASSERT_TRUE(P::gridManager()->getSelectQuestion());
+    ASSERT_EQ(P::gridManager()->getSelectQuestion()->getAnswerText(), "АРЕНА");
+    inBand("tapped");
+    const auto dir = fs::path(engine::system::baseDirPath(engine::system::BaseDir::Resource)).parent_path() /
+                     "screenshots" / "scene-grid";
+    fs::create_directories(dir);
+    h.pressKey("а", "а");
+    h.pressKey("р", "р");
+    h.advance(400);
+    inBand("typed");
+    EXPECT_TRUE(h.screenshot((dir / "vertical-answer-typed-over-keyboard.png").string()));
+    // Hidden keyboard: the whole screen is the grid's again, and the grid
+    // settles back as far down as its borders let it.
+    const double bottomWithKeyboard = p.grid->getCell(3, 10)->getView()->contentBounds().yMax;
+    keyboard()->hide();
+    h.advance(200);
+    p.view->updateZoomBorders();
+    p.grid->moveGrid(3, 10);
+    h.advance(400);
+    EXPECT_GT(p.grid->getCell(3, 10)->getView()->contentBounds().yMax, bottomWithKeyboard + 40);
 }

@@ -257,8 +257,6 @@ public:
                 display::TouchEvent t = e.touch;
                 t.target = s->grid->getView().get();
                 Zoom::sendEventTouch(t);
-                // The keyboard the tap may have shown bounds the pan before the move.
-                s->updateZoomBorders();
                 s->grid->moveGrid(x, y);
                 return false;
             },

@@ -435,8 +435,10 @@ std::map<std::string, Painter> build() {
     m["Menu/menu-lamp"] = [](cairo_t* cr, double w, double h) { iconLamp(cr, w / 2, h / 2, w * 0.92, Rgb{1, 0.85, 0.28}, white, true); };
     m["Menu/menu-timer"] = [](cairo_t* cr, double w, double h) { iconClock(cr, w / 2, h / 2, w, white, teal, ink); };
     m["Menu/menu"] = [](cairo_t* cr, double w, double h) {
+        // The middle carries the lamp and the hint count over it: the menu sign
+        // keeps to the left edge, clear of the digits.
         glossyButton(cr, 3, 3, w - 6, h - 6, h * 0.28, teal);
-        iconHamburger(cr, w / 2, h * 0.46, h * 0.6, white);
+        iconHamburger(cr, w * 0.15, h * 0.5, h * 0.26, white);
     };
     m["Menu/settings"] = [](cairo_t* cr, double w, double h) {
         menuCircle(cr, w, h, teal);

@@ -14,6 +14,7 @@
 #include "View/Scanword/PopupsScanword.h"
 #include "View/Scanword/SceneGrid.h"
 #include "app/CatalogFixture.h"
+#include "app/ReadableText.h"
 #include "backEvent.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
@@ -475,4 +476,14 @@ TEST_F(SceneGridDemoKeyboardTest, TheAnswerBeingTypedStaysAboveTheKeyboard) {
     p.grid->moveGrid(3, 10);
     h.advance(400);
     EXPECT_GT(p.grid->getCell(3, 10)->getView()->contentBounds().yMax, bottomWithKeyboard + 40);
+}
+
+// The hint counter on the menu button reads at both densities: nothing of the
+// button's art under its digits is as light as they are.
+TEST_F(SceneGridTest, TheHintCounterReadsOnItsButton) {
+    auto p = View::Scanword::SceneGrid::parts();
+    for (auto [w, hgt] : {std::pair{320, 569}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        EXPECT_GE(readable::shareReadable(*p.menuBar->hintText, w, hgt), 0.95);
+    }
 }

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "Libs/PopupMessage.h"
+#include "Libs/Zoom.h"
+#include "View/Scanword/Grid/ZoomGridBordersController.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Presenter/ScanwordPresenter.h"
 #include "SQLiteHelper.h"
@@ -34,6 +36,7 @@ namespace P = ScanwordPresenter;
 using engine::Value;
 using View::Scanword::MenuBar;
 using View::Scanword::PopupsScanword;
+namespace Borders = View::Scanword::Grid::ZoomGridBordersController;
 
 namespace {
 
@@ -232,6 +235,11 @@ TEST_F(SceneGridTest, TheGridColumnOfTheContract) {
     p.view->showVideoAvailable();
     EXPECT_TRUE(p.view->isBlinkMenuBar());
     p.view->updateZoomBorders();  // no keyboard: bottom 0, and nothing raises
+    const auto* zoom = Zoom::state(p.grid->getView().get());
+    ASSERT_TRUE(zoom);
+    const auto want = Borders::computeMargins(*p.grid->getView(), {p.headerHeight, 0.0, {}, {}});
+    EXPECT_DOUBLE_EQ(zoom->marginBottom, want.marginBottom);
+    EXPECT_DOUBLE_EQ(zoom->marginTop, want.marginTop);
 }
 
 TEST_F(SceneGridTest, TapsKeysAndTheWin) {
@@ -486,4 +494,41 @@ TEST_F(SceneGridTest, TheHintCounterReadsOnItsButton) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
         EXPECT_GE(readable::shareReadable(*p.menuBar->hintText, w, hgt), 0.95);
     }
+}
+
+// What the scene turns on and off around the puzzle: multitouch while it
+// shows, the menu's blink stopped when it hides, the keyboard's height as the
+// pan's bottom border, and the typed cell followed only with isMoveGrid.
+TEST_F(SceneGridKeyboardTest, WhatTheSceneSetsWhileItShows) {
+    auto p = View::Scanword::SceneGrid::parts();
+    EXPECT_TRUE(display::touch::isMultitouch());
+    p.view->updateZoomBorders();
+    const auto* zoom = Zoom::state(p.grid->getView().get());
+    ASSERT_TRUE(zoom);
+    const auto& g0 = *p.grid->getView();
+    const auto with = Borders::computeMargins(g0, {p.headerHeight, keyboard()->getKeyboardHeight(), {}, {}});
+    const auto without = Borders::computeMargins(g0, {p.headerHeight, 0.0, {}, {}});
+    ASSERT_NE(with.marginBottom, without.marginBottom);
+    EXPECT_DOUBLE_EQ(zoom->marginBottom, with.marginBottom) << "the keyboard bounds the pan";
+
+    for (bool follow : {false, true}) {
+        SCOPED_TRACE(follow ? "isMoveGrid" : "no isMoveGrid");
+        View::Scanword::PlayViewOptions o = p.options;
+        o.isMoveGrid = follow;
+        p.view->setOptions(o);
+        auto& g = *p.grid->getView();
+        g.anchorX = g.anchorY = 0.5;
+        p.view->setTextCell(4, 4, "К", Value());
+        h.advance(400);
+        EXPECT_EQ(g.anchorX != 0.5 || g.anchorY != 0.5, follow);
+    }
+
+    p.menuBar->hideMenu(0);
+    p.view->showVideoAvailable();
+    ASSERT_TRUE(MenuBar::getBlinker());
+    scene::gotoScene("Test.feed");
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == "Test.feed"; }, 3000));
+    h.advance(600);
+    EXPECT_FALSE(MenuBar::getBlinker()) << "the blink ends with the scene";
+    EXPECT_FALSE(display::touch::isMultitouch());
 }

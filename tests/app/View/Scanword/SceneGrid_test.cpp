@@ -284,6 +284,17 @@ TEST_F(SceneGridTest, ScreensToLookAt) {
     fs::create_directories(dir);
     auto shot = [&](const std::string& name) { EXPECT_TRUE(h.screenshot((dir / (name + ".png")).string())); };
     auto p = View::Scanword::SceneGrid::parts();
+    // The keyboard as the app draws it: its module loaded, arrows on the clue
+    // bar and pictures on the delete, hide and hint keys.
+    onScreenKeyboard::load();
+    p.view->createKeyboard(Value::object());
+    ASSERT_TRUE(keyboard());
+    EXPECT_TRUE(keyboard()->questionbar_arrow_next && keyboard()->questionbar_arrow_prev);
+    for (const char* marker : {onScreenKeyboard::DELETE, onScreenKeyboard::HIDEKEYBOARD, onScreenKeyboard::HINT}) {
+        auto* key = keyboard()->findKey(marker);
+        ASSERT_TRUE(key) << marker;
+        EXPECT_EQ(key->canvas->fill.kind, display::Paint::Kind::SheetFrame) << marker;
+    }
     shot("fresh-menu-unfolded");
     p.menuBar->hideMenu();
     h.advance(300);
@@ -318,6 +329,8 @@ TEST_F(SceneGridTest, ScreensToLookAt) {
     }
     h.advance(1500);
     shot("win-over-grid");
+    keyboard()->destroy();
+    keyboard().reset();
 }
 
 TEST_F(SceneGridTest, SettingsAndBackReopenTheSamePuzzle) {

@@ -8,7 +8,9 @@
 #include "engine/data/Utf8.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Touch.h"
+#include "engine/native/Native.h"
 #include "engine/native/TextField.h"
+#include "engine/scene/Scene.h"
 
 namespace onScreenKeyboard {
 
@@ -47,6 +49,9 @@ bool onPhysicalKey(const engine::KeyEvent& e) {
     std::shared_ptr<Keyboard> kb = keyboard();
     if (!kb || kb->isDestroyed() || !kb->displayGroup || kb->displayGroup->numChildren() == 0) return false;
     if (kb->getStatus() != "show" || engine::native::keyboardFocus()) return false;
+    // The keys are the puzzle's: nothing types into it while an alert or an
+    // overlay (the wait overlay too) stands over it.
+    if (engine::native::topAlert() || !engine::scene::getSceneName("overlay").empty()) return false;
     Key* key = nullptr;
     if (e.keyName == "deleteBack")
         key = kb->findKey(DELETE);
@@ -429,7 +434,33 @@ bool Keyboard::pressKey(Key& key) {
 }
 
 void Keyboard::setMessage(const std::string& message) {
-    if (displayGroup && questionbar_text) questionbar_text->setText(message);
+    if (displayGroup && questionbar_text) fitQuestionText(message);
+}
+
+void Keyboard::fitQuestionText(const std::string& message) {
+    auto& t = *questionbar_text;
+    const double room = questionbar_height;
+    const double floor = std::min(kQuestionTextMinSize, questionbar_text_size);
+    t.setFontSize(questionbar_text_size);
+    t.setText(message);
+    while (t.textHeight() > room && t.fontSize() > floor) t.setFontSize(std::max(floor, t.fontSize() - 1));
+    if (t.textHeight() <= room) return;
+    // Still too tall at the smallest size: the longest start that fits, then "…".
+    const std::vector<std::string> chars = engine::data::utf8::chars(message);
+    auto start = [&](size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += chars[i];
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        return out + "…";
+    };
+    size_t lo = 0, hi = chars.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        t.setText(start(mid));
+        if (t.textHeight() <= room) lo = mid;
+        else hi = mid - 1;
+    }
+    t.setText(start(lo));
 }
 
 double Keyboard::getKeyboardHeight() const {

@@ -88,7 +88,10 @@ public:
     void setListener(KeyListener listener);
     const std::string& getText() const { return text; }
     void drawKeyBoard();
+    // Shows the clue in the bar. A clue too tall for the bar is drawn smaller,
+    // down to kQuestionTextMinSize, and what still does not fit is cut with "…".
     void setMessage(const std::string& message);
+    static constexpr double kQuestionTextMinSize = 10;
     double getKeyboardHeight() const;
     void show();
     void hide();
@@ -145,6 +148,7 @@ private:
     bool finish(Key& key, const engine::display::TouchEvent& e);
     void fade(double alpha);
     void drawQuestionBar(double o, double safeWidth);
+    void fitQuestionText(const std::string& message);
     engine::display::Color drawnColour(const std::array<double, 3>& c, bool byteScale) const;
     bool bgByteScale_ = true, fgByteScale_ = true;
     std::vector<std::shared_ptr<Key>> keys_;

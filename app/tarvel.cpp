@@ -13,6 +13,7 @@
 #include "Overlay/dataLoading.h"
 #include "const.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/Random.h"
 #include "engine/core/Value.h"
 #include "engine/display/Screen.h"
 #include "engine/native/Native.h"
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Runtime::reset(cli.headless);
+    // Each run draws its own "random" words and offers; only tests keep a fixed seed.
+    engine::data::seedDefaultRandomFromClock();
     if (!cli.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(cli.dataDir, ec);
@@ -223,5 +226,7 @@ int main(int argc, char** argv) {
     if (!cli.screenshot.empty()) {
         rt.performWithDelay(cli.afterMs, [&](const engine::TimerEvent&) { rt.requestExit(shoot() ? 0 : 1); });
     }
-    return engine::render::runWindow();
+    engine::render::WindowOptions window;
+    window.refuseDriversWithoutWindow = true;
+    return engine::render::runWindow(window);
 }

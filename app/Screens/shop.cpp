@@ -144,14 +144,15 @@ private:
         icon_ = bar_->addFrameButton(iconX, sheet, sheetInfo.getFrameIndex("hint").value_or(1));
         icon_->id = "shop:hint";
         display::TextOptions co;
-        co.font = Font::REGULAR;
+        // Dark bold digits on the bulb's light glass: white ones vanish in it.
+        co.font = Font::BOLD;
         co.fontSize = kCountFontSize;
         co.align = "center";
         count = display::newText(bar_->getGroup(), co);
         count->id = "shop:count";
         count->x = icon_->x;
         count->y = icon_->y;
-        count->setFillColor(1, 1, 1);
+        count->setFillColor(0.2, 0.16, 0.05);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "engine/data/Random.h"
 
+#include <chrono>
+
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
 
@@ -51,5 +53,16 @@ int64_t Random::random(int64_t lo, int64_t hi) {
 }
 
 Random& defaultRandom() { return runtime().service<Random>(); }
+
+uint64_t seedDefaultRandomFromClock() {
+    // Nanoseconds of the wall clock mixed with the monotonic clock: two quick
+    // starts in a row still differ.
+    const auto wall = std::chrono::system_clock::now().time_since_epoch();
+    const auto mono = std::chrono::steady_clock::now().time_since_epoch();
+    uint64_t x = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count());
+    x ^= splitmix64(x) ^ static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(mono).count());
+    defaultRandom().seed(x);
+    return x;
+}
 
 }  // namespace engine::data

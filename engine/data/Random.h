@@ -30,4 +30,9 @@ private:
 // starts from the same unseeded state, seed 0).
 Random& defaultRandom();
 
+// Seeds the shared generator from the wall clock, so each run of the program
+// draws other numbers; the program calls it once at start-up (tests never do,
+// and keep seed 0). Answers the seed used.
+uint64_t seedDefaultRandomFromClock();
+
 }  // namespace engine::data

@@ -1,5 +1,6 @@
 #include "engine/display/Touch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -13,6 +14,9 @@ struct Finger {
     double began = 0;              // runtime ms
     bool joined = false;           // another finger was down during this touch
     std::vector<WeakPtr> tapCandidates;
+    // A listener that took this touch removed its object while it ran (a close
+    // icon and its popup): the rest of the touch was its and goes nowhere.
+    bool takerLeft = false;
 };
 
 struct LastTap {
@@ -62,6 +66,38 @@ Ptr liveFocus(WeakPtr& w) {
         return nullptr;
     }
     return p;
+}
+
+void endFinger(State& s, int fingerId) {
+    s.fingers.erase(fingerId);
+    s.fingerFocus.erase(fingerId);
+    if (s.primary && *s.primary == fingerId) s.primary.reset();
+    if (s.fingers.empty()) s.stageFocus.reset();
+    s.lastTapHandled = false;
+}
+
+bool isAncestorOf(const DisplayObject& a, const DisplayObject& b) {
+    for (const DisplayObject* p = b.parent(); p; p = p->parent())
+        if (p == &a) return true;
+    return false;
+}
+
+// Only objects that lie over the taker, the taker and the groups holding it may
+// still get the tap of a touch the taker took.
+void keepTapsAbove(Finger& f, const DisplayObject& taker, double x, double y) {
+    std::vector<const DisplayObject*> above;
+    for (const Ptr& obj : hitObjects(x, y)) {
+        if (obj.get() == &taker) break;
+        above.push_back(obj.get());
+    }
+    std::vector<WeakPtr> kept;
+    for (auto& c : f.tapCandidates) {
+        Ptr p = c.lock();
+        if (!p) continue;
+        const bool over = std::find(above.begin(), above.end(), p.get()) != above.end();
+        if (over || p.get() == &taker || isAncestorOf(*p, taker)) kept.push_back(c);
+    }
+    f.tapCandidates = std::move(kept);
 }
 
 void deliverTaps(State& st, const Finger& f, double x, double y, double now) {
@@ -134,6 +170,10 @@ bool inject(const std::string& phase, double contentX, double contentY, int fing
     auto fit = st.fingers.find(fingerId);
     if (fit == st.fingers.end()) return false;  // a touch that never began
     Finger finger = fit->second;
+    if (!began && finger.takerLeft) {
+        if (ending) endFinger(state(), fingerId);
+        return true;
+    }
 
     TouchEvent e;
     e.phase = phase;
@@ -145,6 +185,7 @@ bool inject(const std::string& phase, double contentX, double contentY, int fing
     e.time = now;
 
     bool handled = false;
+    Ptr takenBy;
     Ptr focused;
     if (auto it = st.fingerFocus.find(fingerId); it != st.fingerFocus.end()) focused = liveFocus(it->second);
     if (!focused) focused = liveFocus(st.stageFocus);
@@ -152,24 +193,29 @@ bool inject(const std::string& phase, double contentX, double contentY, int fing
         e.target = focused.get();
         focused->dispatchTouch(e);
         handled = true;
+        takenBy = focused;
     } else {
         for (const Ptr& obj : hitObjects(contentX, contentY)) {
             if (!obj->hasTouchListeners() || obj->isRemoved()) continue;
             e.target = obj.get();
             if (obj->dispatchTouch(e)) {
                 handled = true;
+                takenBy = obj;
                 break;
             }
+        }
+    }
+    if (takenBy) {
+        if (auto it = state().fingers.find(fingerId); it != state().fingers.end()) {
+            if (began) keepTapsAbove(it->second, *takenBy, contentX, contentY);
+            if (takenBy->isRemoved() || !takenBy->onStage()) it->second.takerLeft = true;
+            finger = it->second;
         }
     }
 
     if (ending) {
         auto& s = state();  // listeners may not reset the runtime, but stay on the safe side
-        s.fingers.erase(fingerId);
-        s.fingerFocus.erase(fingerId);
-        if (s.primary && *s.primary == fingerId) s.primary.reset();
-        if (s.fingers.empty()) s.stageFocus.reset();
-        s.lastTapHandled = false;
+        endFinger(s, fingerId);
         if (phase == "ended") deliverTaps(s, finger, contentX, contentY, now);
     }
     return handled;

@@ -100,6 +100,17 @@ private:
             return false;
         }
         inited_ = true;
+        if (o_.refuseDriversWithoutWindow) {
+            // SDL falls back to these when no display can be reached: the run would
+            // go on with nothing on the screen.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string name = driver ? driver : "";
+            if (name == "dummy" || name == "offscreen") {
+                std::fprintf(stderr, "window: the video driver \"%s\" shows no window (is DISPLAY set?)\n",
+                             name.c_str());
+                return false;
+            }
+        }
         int w = o_.windowWidth, h = o_.windowHeight;
         if (w <= 0 || h <= 0) {
             w = devW_;
@@ -277,30 +288,11 @@ private:
                     break;
                 }
                 case SDL_TEXTINPUT: {
-                    // One key event per typed character (UTF-8 sequences kept whole).
-                    std::string text = e.text.text;
-                    const char* position = lastScancode_ != SDL_SCANCODE_UNKNOWN
-                                               ? SDL_GetScancodeName(lastScancode_)
-                                               : "";
-                    // A Latin layout types ASCII: the letter at the same place on
-                    // the Russian layout is what a player of this game means.
-                    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
-                        const SDL_Keymod mod = SDL_GetModState();
-                        bool upper = std::isupper(static_cast<unsigned char>(text[0])) != 0;
-                        if (!std::isalpha(static_cast<unsigned char>(text[0])))
-                            upper = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
-                        std::string ru = russianLetterAt(lastScancode_, upper);
-                        if (!ru.empty()) text = ru;
-                    }
+                    const SDL_Keymod mod = SDL_GetModState();
+                    const bool shifted = ((mod & KMOD_SHIFT) != 0) != ((mod & KMOD_CAPS) != 0);
+                    for (const KeyEvent& k : keysOfTypedText(e.text.text, lastScancode_, shifted))
+                        native::dispatchKey(k);
                     lastScancode_ = SDL_SCANCODE_UNKNOWN;
-                    size_t i = 0;
-                    while (i < text.size()) {
-                        unsigned char c = static_cast<unsigned char>(text[i]);
-                        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-                        std::string ch = text.substr(i, len);
-                        key(ch, "down", ch, position);
-                        i += len;
-                    }
                     break;
                 }
                 default: break;
@@ -330,6 +322,31 @@ std::string russianLetterAt(int scancode, bool upper) {
     for (const auto& k : kRussianKeys)
         if (k.code == scancode) return upper ? k.upper : k.lower;
     return "";
+}
+
+std::vector<KeyEvent> keysOfTypedText(const std::string& typed, int scancode, bool shifted) {
+    std::string text = typed;
+    const char* position =
+        scancode != SDL_SCANCODE_UNKNOWN ? SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode)) : "";
+    // A Latin layout types ASCII: the letter at the same place on the Russian
+    // layout is what a player of this game means, unless a text field (a promo
+    // code, a comment) is being typed into.
+    if (!native::keyboardFocus() && text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+        bool upper = std::isupper(static_cast<unsigned char>(text[0])) != 0;
+        if (!std::isalpha(static_cast<unsigned char>(text[0]))) upper = shifted;
+        std::string ru = russianLetterAt(scancode, upper);
+        if (!ru.empty()) text = ru;
+    }
+    std::vector<KeyEvent> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        std::string ch = text.substr(i, len);
+        out.push_back(KeyEvent{ch, "down", ch, position});
+        i += len;
+    }
+    return out;
 }
 
 int runWindow(const WindowOptions& options) {

@@ -262,6 +262,14 @@ public:
             },
             view, o);
         passFlags();
+        // With the keyboard up, answers are brought between the header and the clue bar.
+        grid->setVisibleBand([weak]() -> std::optional<std::pair<double, double>> {
+            auto s = weak.lock();
+            const double covered = KeyboardCalls::shownHeight();
+            if (!s || covered <= 0) return std::nullopt;
+            const auto& m = display::screen();
+            return std::pair{m.screenOriginY() + s->headerHeight(), m.screenOriginY() + m.actualContentHeight() - covered};
+        });
         grid->getView()->toBack();
         if (background) background->toBack();
         Borders::activateZoom(

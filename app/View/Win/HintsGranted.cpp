@@ -42,7 +42,7 @@ std::shared_ptr<display::TextObject> centredText(const display::GroupPtr& parent
 class Overlay : public engine::scene::Scene, public ::HintsGranted::IView {
 public:
     std::weak_ptr<Overlay> self;
-    std::shared_ptr<display::TextObject> count, word;
+    std::shared_ptr<display::TextObject> count, word, badge;
     std::shared_ptr<widget::Button> button;
     std::shared_ptr<rays::Backdrop> glow;
 
@@ -102,16 +102,41 @@ public:
         icon->setHeight(iconHeight);
         icon->x = cx;
         icon->y = middle;
+        // The reward on the icon's badge (a circle at 86 % of its height, 40 % of its width across).
+        const double iconWidth = iconHeight * kIconRatio;
+        display::TextOptions to;
+        to.text = "+" + (count ? count->text() : std::string("0"));
+        to.font = std::string(Font::BOLD);
+        to.fontSize = std::max(1.0, 0.2 * iconWidth);
+        to.width = 0.34 * iconWidth;
+        to.align = "center";
+        badge = display::newText(view, to);
+        badge->id = "HintsGranted:badge";
+        badge->x = cx;
+        badge->y = middle + (0.86 - 0.5) * iconHeight;
+        badge->setFillColor(1, 1, 1);
+        fitBadge();
 
         button->toFront();
     }
 
     void show(const engine::scene::SceneEvent& e) override { ::HintsGranted::onShow(e); }
 
+    // One line inside the badge: a long reward is drawn smaller.
+    void fitBadge() {
+        const double base = badge->fontSize();
+        while ((badge->textWidth() > badge->width() || badge->textHeight() > 1.5 * base) && badge->fontSize() > 1)
+            badge->setFontSize(std::max(1.0, badge->fontSize() - 1));
+    }
+
     void setHintCountText(const Value& n) override {
         if (!count) return;
         count->setText(n.isNumber() ? std::to_string(n.asInt()) : n.asText("0"));
         word->setText(hintWord(n));
+        if (badge) {
+            badge->setText("+" + count->text());
+            fitBadge();
+        }
     }
 };
 

@@ -29,7 +29,7 @@ public:
         parts::shading(view);
         const auto win = parts::window(view);
         const double cx = win.cx;
-        parts::cupWithRays(view, cx, win.cy + 0.35 * win.h + 5, 0.25 * win.h);
+        parts::stillCupOverRays(view, cx, win.cy + 0.35 * win.h + 5, 0.25 * win.h);
         const auto& red = Const::WINDOW_WIN_TEXT_COLOR;
         auto redText = [&](const std::string& s) {
             auto t = parts::text(view, s, true, 16);

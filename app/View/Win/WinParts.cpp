@@ -49,6 +49,19 @@ void cupWithRays(const display::GroupPtr& parent, double x, double y, double h) 
     backdrop->show();
 }
 
+void stillCupOverRays(const display::GroupPtr& parent, double x, double y, double h) {
+    auto backdrop = rays::init();
+    parent->insert(backdrop->group);
+    backdrop->group->x = x;
+    backdrop->group->y = y;
+    for (const auto& img : {backdrop->rays1, backdrop->rays2, backdrop->hotspot})
+        if (img) img->setFillColor(140 / 255.0, 251 / 255.0, 1, 1);
+    backdrop->show();
+    auto cup = display::newImageRect(parent, "Images/win-cup.png", display::BaseDir::Resource, h * 482 / 448, h);
+    cup->x = x;
+    cup->y = y;
+}
+
 std::shared_ptr<display::TextObject> text(const display::GroupPtr& parent, const std::string& s, bool bold,
                                           double size, double width, const std::string& align) {
     display::TextOptions o;

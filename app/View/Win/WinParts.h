@@ -21,6 +21,9 @@ void shading(const engine::display::GroupPtr& parent);
 Window window(const engine::display::GroupPtr& parent);
 // The cup of height h with the tinted rays behind it, centred at (x, y).
 void cupWithRays(const engine::display::GroupPtr& parent, double x, double y, double h);
+// The tinted rays without an item and, over them, a still cup of height h,
+// both centred at (x, y).
+void stillCupOverRays(const engine::display::GroupPtr& parent, double x, double y, double h);
 std::shared_ptr<engine::display::TextObject> text(const engine::display::GroupPtr& parent, const std::string& s,
                                                   bool bold, double size, double width = 0,
                                                   const std::string& align = "left");

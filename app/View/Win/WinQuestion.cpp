@@ -1,5 +1,7 @@
 #include "View/Win/WinQuestion.h"
 
+#include <algorithm>
+
 #include "Presenter/Win/SelectQuestion.h"
 #include "View/Win/WinParts.h"
 #include "const.h"
@@ -41,7 +43,7 @@ public:
         windowRect = win.rect;
         const double cx = win.cx;
         const double cupH = 0.25 * win.h;
-        parts::cupWithRays(view, cx, win.cy + 0.35 * win.h + 5, cupH);
+        parts::stillCupOverRays(view, cx, win.cy + 0.35 * win.h + 5, cupH);
 
         // The heading: words laid left to right, lines one under another.
         auto head = display::newGroup(view);
@@ -97,7 +99,7 @@ public:
         scroll = widget::newScrollView(view, so);
 
         nextX = display::screen().contentCenterX() + win.w / 4;
-        nextY = boxY + boxH / 2 + 32 + 16;
+        nextY = boxY + boxH / 2 + 32;
         auto inactive = display::newGroup(view);
         auto img = display::newImageRect(inactive, "Images/button_next_over.png", display::BaseDir::Resource, 128, 32);
         auto label = parts::text(inactive, "ДАЛЕЕ", true, 16);
@@ -113,9 +115,14 @@ public:
         if (!scroll) return;
         const double w = scroll->width();
         auto rows = display::newGroup(nullptr);
+        // A row is as tall as its text needs (one line: kRow), so a long
+        // answer pushes the rows below it down instead of overlapping them.
+        double top = 20;
         for (size_t i = 0; i < items.size(); ++i) {
-            const double t = 20 + kRow * static_cast<double>(i) + 15;
             auto text = parts::text(rows, items[i], false, 12, w - 60);
+            const double rowH = std::max(kRow, text->contentHeight() + 10);
+            const double t = top + rowH / 2;
+            top += rowH;
             text->anchorX = 0;
             text->x = 10;
             text->y = t;
@@ -132,13 +139,14 @@ public:
                 return true;
             };
             widget::newSwitch(rows, o);
-            auto sep = display::newRect(rows, w / 2 - 5, t + 15, w - 10, 1);
+            auto sep = display::newRect(rows, w / 2 - 5, t + rowH / 2, w - 10, 1);
             sep->setFillColor(0.8, 0.8, 0.8);
         }
         scroll->insert(rows);
-        if (!items.empty()) scroll->setScrollHeight(static_cast<double>(items.size() + 1) * kRow);
-        if (items.size() > 10) {
-            const int64_t most = static_cast<int64_t>(items.size() - 10) * static_cast<int64_t>(kRow);
+        const double rowsHeight = top - 20;
+        if (!items.empty()) scroll->setScrollHeight(rowsHeight + kRow);
+        if (items.size() > 10 && rowsHeight > 10 * kRow) {
+            const int64_t most = static_cast<int64_t>(rowsHeight - 10 * kRow);
             const int64_t by = engine::data::defaultRandom().random(1, most);
             std::weak_ptr<widget::ScrollView> list = scroll;
             // Bound to the list: a removed list is never scrolled.

@@ -326,13 +326,13 @@ std::map<std::string, Painter> build() {
     m["Common/cross"] = [](cairo_t* cr, double w, double h) { iconCross(cr, w / 2, h / 2, w, white, w * 0.11); };
     m["Common/cup"] = [](cairo_t* cr, double w, double h) { iconCup(cr, w / 2, h / 2 + h * 0.06, h * 1.0, amber); };
     m["Common/icon-hint"] = [](cairo_t* cr, double w, double h) {
-        // The big hint lamp of the win screen, glowing, with a "+" badge.
+        // The big hint lamp of the win screen, glowing, with an empty badge:
+        // the window writes the reward it grants on it.
         iconLamp(cr, w / 2, h * 0.46, w * 0.98, Rgb{1, 0.84, 0.25}, Rgb{0.55, 0.6, 0.64}, true);
         double by = h * 0.86;
         cairo_arc(cr, w / 2, by, w * 0.2, 0, 2 * M_PI);
         color(cr, teal);
         cairo_fill(cr);
-        text(cr, "+5", w * 0.2, true, white, w / 2, by);
     };
     m["Common/radio-off"] = [](cairo_t* cr, double w, double h) { radio(cr, w, h, false); };
     m["Common/radio-on"] = [](cairo_t* cr, double w, double h) { radio(cr, w, h, true); };
@@ -439,8 +439,10 @@ std::map<std::string, Painter> build() {
     m["Menu/menu-lamp"] = [](cairo_t* cr, double w, double h) { iconLamp(cr, w / 2, h / 2, w * 0.92, Rgb{1, 0.85, 0.28}, white, true); };
     m["Menu/menu-timer"] = [](cairo_t* cr, double w, double h) { iconClock(cr, w / 2, h / 2, w, white, teal, ink); };
     m["Menu/menu"] = [](cairo_t* cr, double w, double h) {
+        // The middle carries the lamp and the hint count over it: the menu sign
+        // keeps to the left edge, clear of the digits.
         glossyButton(cr, 3, 3, w - 6, h - 6, h * 0.28, teal);
-        iconHamburger(cr, w / 2, h * 0.46, h * 0.6, white);
+        iconHamburger(cr, w * 0.15, h * 0.5, h * 0.26, white);
     };
     m["Menu/settings"] = [](cairo_t* cr, double w, double h) {
         menuCircle(cr, w, h, teal);

@@ -299,6 +299,55 @@ TEST_F(KeyboardTest, ClueBarArrowsAndText) {
     }
 }
 
+// A clue always lies inside the bar, on both bar heights: a long one is drawn
+// smaller, down to a size that stays readable, then cut with "…"; a short one
+// keeps the bar's own size.
+TEST_F(KeyboardTest, LongCluesStayInsideTheBar) {
+    const std::string hostile = [] {
+        std::string s;
+        while (s.size() < 900) s += "очень длинное описание ";
+        return s + "(9)";
+    }();
+    struct Case {
+        std::string clue;
+        bool shrinks, cut;
+    };
+    const Case cases[] = {
+        {"Река в Египте (3)", false, false},
+        {"Большая группа людей со сходными наследственными чертами (4)", true, false},
+        {"Нота на первой добавочной линейке под скрипичным станом (2)", true, false},
+        {hostile, true, true},
+    };
+    const auto dir = std::filesystem::path(engine::system::baseDirPath(engine::system::BaseDir::Resource))
+                         .parent_path() / "screenshots" / "keyboard";
+    std::filesystem::create_directories(dir);
+    for (double qbar : {64.0, 32.0}) {
+        auto kb = make(sceneOptions(1, 1, qbar));
+        showNow(*kb);
+        const double size = qbar == 64 ? 20 : 14;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(qbar)) + " " + c.clue.substr(0, 40));
+            kb->setMessage(c.clue);
+            const auto text = kb->questionbar_text->contentBounds();
+            const auto bar = kb->questionbar->contentBounds();
+            EXPECT_GE(text.yMin, bar.yMin - 1e-6);
+            EXPECT_LE(text.yMax, bar.yMax + 1e-6);
+            EXPECT_LE(kb->questionbar_text->textWidth(), kb->questionbar_text->width() + 1e-6);
+            EXPECT_EQ(kb->questionbar_text->fontSize() < size, c.shrinks);
+            EXPECT_GE(kb->questionbar_text->fontSize(), Keyboard::kQuestionTextMinSize);
+            const std::string shown = kb->questionbar_text->text();
+            EXPECT_EQ(shown != c.clue, c.cut);
+            if (c.cut) EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+        }
+        kb->setMessage(cases[1].clue);
+        h.advance(50);
+        EXPECT_TRUE(h.screenshot((dir / ("longest-clue-bar" + std::to_string(static_cast<int>(qbar)) + ".png")).string()));
+        kb->setMessage(cases[0].clue);
+        EXPECT_DOUBLE_EQ(kb->questionbar_text->fontSize(), size) << "a short clue after a long one";
+        kb->displayGroup->removeSelf();
+    }
+}
+
 TEST_F(KeyboardTest, ExtraClueBarButtons) {
     auto kb = Keyboard::create(sceneOptions(1, 1, 32), [](const d::TouchEvent&) { return true; });
     int pressed = 0;

@@ -175,3 +175,21 @@ TEST(HintsGrantedView, PluralWordsAndTheWindow) {
         EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
     }
 }
+
+// The hints-granted window's badge names the reward it grants, whatever it is.
+TEST(HintsGrantedView, TheBadgeShowsTheRewardGranted) {
+    for (int reward : {1, 5, 21, 100}) {
+        SCOPED_TRACE(reward);
+        engine::testing::Harness h;
+        View::Win::HintsGranted::registerScene();
+        WinPresenter::init(Value::object({{"winReward", reward}}));
+        h.advance(400);
+        ASSERT_EQ(h.overlay(), View::Win::HintsGranted::kSceneName);
+        auto badge = h.findById("HintsGranted:badge");
+        ASSERT_TRUE(badge);
+        auto text = std::dynamic_pointer_cast<engine::display::TextObject>(badge);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text(), "+" + std::to_string(reward));
+        EXPECT_LE(text->textWidth(), text->width() + 1e-6) << "inside the badge";
+    }
+}

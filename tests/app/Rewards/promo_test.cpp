@@ -4,11 +4,15 @@
 
 #include <set>
 
+#include <SDL_scancode.h>
+
 #include "HintsFixture.h"
 #include "Libs/Crashlogs/SessionLog.h"
 #include "Model/PromoCode.h"
 #include "Overlay/promotionalCode.h"
+#include "engine/native/TextField.h"
 #include "engine/net/Network.h"
+#include "engine/render/Window.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/PromoRoutes.h"
 
@@ -279,3 +283,37 @@ TEST_F(PromoTest, OlderLayoutSaysWhenThereIsNoConnection) {
 }
 
 }  // namespace
+
+// The window's key path: keys typed on a Latin layout reach a focused promo
+// field as typed (the code is redeemed), while the puzzle still gets the
+// Russian letters at the same keys.
+TEST_F(PromoTest, TheWindowTypesLatinCodesIntoTheField) {
+    struct Stroke {
+        SDL_Scancode code;
+        const char* text;
+    };
+    const Stroke strokes[] = {{SDL_SCANCODE_T, "T"}, {SDL_SCANCODE_A, "A"}, {SDL_SCANCODE_R, "R"},
+                              {SDL_SCANCODE_V, "V"}, {SDL_SCANCODE_E, "E"}, {SDL_SCANCODE_L, "L"},
+                              {SDL_SCANCODE_5, "5"}};
+    auto typed = [&] {
+        std::string out;
+        for (const auto& s : strokes)
+            for (const auto& k : engine::render::keysOfTypedText(s.text, s.code, true)) {
+                out += k.text;
+                native::dispatchKey(k);
+            }
+        return out;
+    };
+    EXPECT_EQ(typed(), "ЕФКМУД5") << "no field has the focus: the puzzle's letters";
+    open();
+    auto f = field();
+    ASSERT_TRUE(f);
+    native::setKeyboardFocus(f.get());
+    const int64_t before = storedHints();
+    EXPECT_EQ(typed(), "TARVEL5");
+    EXPECT_EQ(f->text, "TARVEL5");
+    ASSERT_TRUE(h.tap(h.findById("promocode:ok")));
+    settle();
+    EXPECT_EQ(alertText(), "Поздравляем: Вы получили 5 подсказок! [Ок]");
+    EXPECT_EQ(storedHints(), before + 5);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HintsFixture.h"
+#include "app/ReadableText.h"
 #include "Presenter/ShopPresenter.h"
 #include "backEvent.h"
 #include "engine/net/Network.h"
@@ -259,3 +260,16 @@ TEST_F(ShopWithoutAdsTest, NoInitialisedAdManagerMeansNoVideo) {
 }
 
 }  // namespace
+
+// The count on the hints screen's bulb reads at both densities.
+TEST_F(ShopTest, TheCountReadsOnItsBulb) {
+    open();
+    for (auto [w, hgt] : {std::pair{320, 569}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        EXPECT_GE(readable::shareReadable(*Screens::shop::countText(), w, hgt), 0.97);
+    }
+    const auto dir = std::filesystem::path(engine::system::baseDirPath(engine::system::BaseDir::Resource))
+                         .parent_path() / "screenshots" / "shop";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(h.screenshot((dir / "hints-count.png").string()));
+}

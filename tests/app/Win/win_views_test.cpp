@@ -2,6 +2,8 @@
 // the answer list and its "ДАЛЕЕ", the proposal box and typed keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 
 #include "Model/Settings/ConfigManager.h"
@@ -169,4 +171,55 @@ TEST_F(WinViewTest, TheProposalBoxTakesTheWindowsKeysAndGoesAtHide) {
     EXPECT_FALSE(View::Win::ProposeQuestion::textBox()) << "gone as the hide begins";
     EXPECT_TRUE(box->isRemoved());
     engine::runtime().advance(400);
+}
+
+// The answer choice and the own-clue screens: a still cup, 25 % of the window
+// high, over a rays group that holds no item; on the answer choice the buttons
+// stand one control height below the list, and every answer row is as tall as
+// its text, so a three-line answer overlaps no neighbour.
+TEST_F(WinViewTest, TheCupStandsStillAndTheAnswerRowsTakeTheirTextsHeight) {
+    const std::string three = "Очень длинное описание слова, которое никак не помещается в одну строку списка "
+                              "ответов и занимает целых три строки";
+    const std::string json = "[[1, \"Подсказка\", 3, 4, 5, 6, \"СЛОВО\"], [2, \"" + three +
+                             "\", 3, 4, 5, 6, \"ДЛИННОЕ\"], [3, \"Ещё\", 3, 4, 5, 6, \"КОРОТКО\"]]";
+    fs::create_directories(docs() / "issue1/2");
+    std::ofstream(docs() / "issue1/2/data.json") << json;
+    const double windowH = 0.9 * engine::display::screen().contentHeight;
+    for (const char* name : {View::Win::WinQuestion::kSceneName, View::Win::ProposeQuestion::kSceneName}) {
+        SCOPED_TRACE(name);
+        open(name, Value::object({{"scanword_id", 2}, {"questionData", Value::object({{"worst", "ЁЖ - Зверь"}})}}));
+        auto cup = h.find([](const engine::display::DisplayObject& o) {
+            auto* img = dynamic_cast<const engine::display::ImageObject*>(&o);
+            return img && img->path().find("win-cup.png") != std::string::npos;
+        });
+        ASSERT_TRUE(cup);
+        const double at = cup->contentBounds().yMax - cup->contentBounds().yMin;
+        EXPECT_NEAR(at, 0.25 * windowH, 0.5);
+        engine::runtime().advance(3500);
+        EXPECT_NEAR(cup->contentBounds().yMax - cup->contentBounds().yMin, at, 1e-6) << "the cup does not grow";
+        if (std::string(name) == View::Win::WinQuestion::kSceneName) {
+            auto list = View::Win::WinQuestion::list();
+            ASSERT_TRUE(list);
+            const double listBottom = list->contentBounds().yMax + 5;
+            auto skip = h.findById("win:skip");
+            ASSERT_TRUE(skip);
+            const auto b = skip->contentBounds();
+            EXPECT_NEAR((b.yMin + b.yMax) / 2, listBottom + 32, 0.5);
+            std::vector<engine::display::Rect> rows;
+            for (const char* row : {"СЛОВО - Подсказка", "ДЛИННОЕ - ", "КОРОТКО - Ещё"}) {
+                auto t = h.findTextContaining(row, false);
+                ASSERT_TRUE(t) << row;
+                rows.push_back(t->contentBounds());
+            }
+            EXPECT_GT(rows[1].yMax - rows[1].yMin, 2.5 * (rows[0].yMax - rows[0].yMin)) << "three lines";
+            // The list is in its own order: compare the rows from the top.
+            std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.yMin < b.yMin; });
+            for (size_t i = 0; i + 1 < rows.size(); ++i) EXPECT_LE(rows[i].yMax, rows[i + 1].yMin) << "row " << i;
+            shoot("answer-list-three-line-row");
+        } else {
+            shoot("own-clue-still-cup");
+        }
+        sc::hideOverlay();
+        engine::runtime().advance(600);
+    }
 }

@@ -47,3 +47,18 @@ TEST(Random, SharedGeneratorIsPerRuntime) {
     engine::Runtime::reset(true);
     EXPECT_EQ(engine::data::defaultRandom().random(1, 1000000), first);
 }
+
+// A program run seeds the shared generator from the clock: two runs, even back
+// to back, draw different numbers, while a fresh runtime alone keeps seed 0.
+TEST(Random, AClockSeedDiffersFromRunToRun) {
+    std::set<uint64_t> seeds, firsts;
+    for (int run = 0; run < 3; ++run) {
+        engine::Runtime::reset(true);
+        seeds.insert(engine::data::seedDefaultRandomFromClock());
+        firsts.insert(engine::data::defaultRandom().next());
+    }
+    EXPECT_EQ(seeds.size(), 3u);
+    EXPECT_EQ(firsts.size(), 3u);
+    engine::Runtime::reset(true);
+    EXPECT_EQ(engine::data::defaultRandom().next(), Random(0).next());
+}

@@ -204,3 +204,49 @@ TEST_F(TouchTest, ListenersMayRemoveObjectsDuringDispatch) {
     EXPECT_FALSE(touch::inject("began", 50, 50, 1));
     EXPECT_TRUE(log.empty());
 }
+
+// A touch that a listener took reaches nothing below it, also when the listener
+// removed its object: a close icon that removes its popup leaves the cell under
+// it untouched.
+TEST_F(TouchTest, ATakenTouchNeverReachesWhatLayBelowTheTaker) {
+    struct Case {
+        const char* when;  // the phase at which the top object removes itself
+        bool viaTap;       // the top object closes on its tap instead of its touch
+    };
+    const Case cases[] = {{"began", false}, {"moved", false}, {"ended", false}, {"ended", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.when) + (c.viaTap ? " tap" : ""));
+        log.clear();
+        auto group = newGroup();
+        auto below = newRect(group, 50, 50, 40, 40);
+        auto top = newRect(group, 50, 50, 20, 20);
+        listen(below, "below", false);
+        int belowTaps = 0, topTaps = 0;
+        below->addTapListener([&](const TapEvent&) { return ++belowTaps > 0; });
+        const std::string when = c.when;
+        const bool viaTap = c.viaTap;
+        top->addTouchListener([&, when, viaTap](const TouchEvent& e) {
+            log.push_back("top:" + e.phase);
+            if (!viaTap && e.phase == when) top->removeSelf();
+            return true;
+        });
+        top->addTapListener([&](const TapEvent&) {
+            ++topTaps;
+            if (viaTap) top->removeSelf();
+            return true;
+        });
+        EXPECT_TRUE(touch::inject("began", 50, 50, 1));
+        EXPECT_TRUE(touch::inject("moved", 51, 50, 1));
+        EXPECT_TRUE(touch::inject("ended", 51, 50, 1));
+        for (const auto& l : log) EXPECT_EQ(l.rfind("below", 0), std::string::npos) << l;
+        EXPECT_EQ(belowTaps, 0);
+        EXPECT_EQ(topTaps, viaTap ? 1 : 0);
+        // The next touch finds the object below as usual.
+        log.clear();
+        touch::inject("began", 50, 50, 1);
+        touch::inject("ended", 50, 50, 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"below:began", "below:ended"}));
+        EXPECT_EQ(belowTaps, 1);
+        group->removeSelf();
+    }
+}

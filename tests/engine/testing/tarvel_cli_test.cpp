@@ -23,9 +23,10 @@ struct Outcome {
     std::string err;
 };
 
-Outcome runProgram(const std::string& args, const fs::path& dir) {
+// env: assignments put before the program ("NAME=value ").
+Outcome runProgram(const std::string& args, const fs::path& dir, const std::string& env = "") {
     fs::path errFile = dir / "stderr.txt";
-    std::string cmd = "'" + program().string() + "' " + args + " >/dev/null 2>'" + errFile.string() + "'";
+    std::string cmd = env + "'" + program().string() + "' " + args + " >/dev/null 2>'" + errFile.string() + "'";
     int status = std::system(cmd.c_str());
     Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -158,4 +159,19 @@ TEST_F(TarvelCliTest, SceneNamesAreCheckedAndOverlaysShown) {
                                      "' --scene Overlay.wait --after 6000 --screenshot '" + png.string() + "'",
                                  dir);
     EXPECT_EQ(overlay.code, 0) << overlay.err;
+}
+
+// A window run on a video driver that shows nothing (SDL's dummy or offscreen,
+// which SDL may fall back to) stops at once with an error naming the driver.
+TEST_F(TarvelCliTest, AWindowRunRefusesADriverThatShowsNoWindow) {
+    for (const char* driver : {"dummy", "offscreen"}) {
+        SCOPED_TRACE(driver);
+        fs::path data = dir / "data";
+        Outcome r = runProgram(std::string("--data '") + data.string() + "' --screenshot '" + (dir / "w.png").string() +
+                                   "' --after 3000",
+                               dir, std::string("SDL_VIDEODRIVER=") + driver + " ");
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.err.find(std::string("\"") + driver + "\""), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "w.png"));
+    }
 }

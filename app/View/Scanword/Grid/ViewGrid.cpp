@@ -119,8 +119,21 @@ void ViewGrid::moveGrid(int x, int y) {
     // one cell from the group's origin, not at it.
     const d::Rect b = group_->anchorRect();
     if (b.width() <= 0 || b.height() <= 0) return;
-    const double wantX = (c->getOriginalX() - b.xMin) / b.width();
-    const double wantY = (c->getOriginalY() - b.yMin) / b.height();
+    double px = c->getOriginalX(), py = c->getOriginalY();
+    if (auto band = band_ ? band_() : std::nullopt; band && group_->yScale > 0) {
+        const double height = band->second - band->first;
+        if (frame_ && frame_->height() * group_->yScale <= height) {
+            px = frame_->x;
+            py = frame_->y;
+        }
+        // The group's position is the point the anchor puts on screen; aim so
+        // that the target lands on the band's middle instead.
+        double gy = group_->y;
+        if (auto* parent = group_->parent()) gy = parent->localToContent(group_->x, group_->y).second;
+        py += (gy - (band->first + band->second) / 2) / group_->yScale;
+    }
+    const double wantX = (px - b.xMin) / b.width();
+    const double wantY = (py - b.yMin) / b.height();
     const Zoom::Anchor a = Zoom::calcAnchor(group_, wantX - group_->anchorX, wantY - group_->anchorY);
     d::transition::cancel(move_);
     move_ = d::transition::to(group_, d::transition::params({{"anchorX", a.x}, {"anchorY", a.y}}, kMoveMs));

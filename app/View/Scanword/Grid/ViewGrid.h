@@ -3,6 +3,7 @@
 // grid lines and the clue arrows. It carries out the view changes the play
 // presenter orders: a cell's state and text, centring a cell, and the frame
 // around the selected answer.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +36,14 @@ public:
     void changeStateCell(int x, int y, int state);
     void setTextCell(int x, int y, const std::string& text);
     // Centres the grid on the cell in 250 ms, as far as the zoom margins allow.
+    // While a visible band is given (the keyboard covers the screen's lower
+    // part), the framed answer is centred in that band instead, or the cell
+    // when the answer is taller than the band.
     void moveGrid(int x, int y);
+    // The part of the screen left to the grid, top and bottom in content
+    // coordinates; none: the whole screen.
+    using VisibleBand = std::function<std::optional<std::pair<double, double>>()>;
+    void setVisibleBand(VisibleBand band) { band_ = std::move(band); }
     // Frames the answer from the first cell to the last; replaces the previous frame.
     void highlightAnswerBorder(int x1, int y1, int x2, int y2);
     // nullptr outside the grid or at an empty position.
@@ -56,6 +64,7 @@ private:
     std::vector<std::shared_ptr<engine::display::DisplayObject>> arrows_, lines_;
     std::shared_ptr<engine::display::RectObject> frame_;
     engine::display::transition::Handle move_;
+    VisibleBand band_;
     bool isAnimateInput_ = false, isEnlargeQuestion_ = false, isEnlargeImage_ = false;
 };
 

@@ -3,7 +3,11 @@
 // played on the real scene with the real presenter.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Libs/PopupMessage.h"
+#include "Libs/Zoom.h"
+#include "View/Scanword/Grid/ZoomGridBordersController.h"
 #include "Model/Settings/ConfigManager.h"
 #include "Presenter/ScanwordPresenter.h"
 #include "SQLiteHelper.h"
@@ -12,13 +16,18 @@
 #include "View/Scanword/PopupsScanword.h"
 #include "View/Scanword/SceneGrid.h"
 #include "app/CatalogFixture.h"
+#include "app/ReadableText.h"
 #include "backEvent.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/Zip.h"
 #include "engine/display/Screen.h"
+#include "engine/display/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/Paths.h"
 #include "engine/testing/Harness.h"
+#include "engine/native/Native.h"
+#include "onScreenKeyboard.h"
 
 namespace fs = std::filesystem;
 namespace display = engine::display;
@@ -27,6 +36,7 @@ namespace P = ScanwordPresenter;
 using engine::Value;
 using View::Scanword::MenuBar;
 using View::Scanword::PopupsScanword;
+namespace Borders = View::Scanword::Grid::ZoomGridBordersController;
 
 namespace {
 
@@ -163,9 +173,14 @@ protected:
         fs::create_directories(docs);
         const char* src = std::getenv("TARVEL_SOURCE_DIR");
         fs::copy(fs::path(src ? src : ".") / "tests/fixtures/puzzles", docs / "puzzles", fs::copy_options::recursive);
+        if (path_.rfind("puzzles/", 0) != 0) {
+            const char* content = std::getenv("TARVEL_CONTENT_DIR");
+            ASSERT_TRUE(content);
+            ASSERT_TRUE(engine::data::extract((fs::path(content) / "scanword/4/issue_1001.zip").string(), docs.string()).ok);
+        }
         ASSERT_TRUE(catalog().open((docs / "catalog.db").string()));
         fixture::makeCatalog(catalog(), 1, 1);
-        SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET path = 'puzzles/cross/' WHERE id = 1");
+        SQLiteHelper::execQuery(catalog(), "UPDATE scanword SET path = '" + path_ + "' WHERE id = 1");
         ConfigManager::load();
         app::registerScenes();
         P::reset();
@@ -174,13 +189,15 @@ protected:
         h.advance(50);
         backEvent::addToStack();
         scene::Options o;
-        o.params = Value::object({{"scanword_id", 1}, {"pathToScanword", "puzzles/cross/"}});
+        o.params = Value::object({{"scanword_id", 1}, {"pathToScanword", path_}});
         scene::gotoScene(View::Scanword::SceneGrid::kSceneName, o);
         h.advance(1000);
     }
     void TearDown() override {
         P::reset();
     }
+    // The puzzle the scene opens: the small fixture, or a demo puzzle of issue 1001.
+    std::string path_ = "puzzles/cross/";
     // Where a cell's centre lands on the screen.
     std::pair<double, double> cellOnScreen(int x, int y) {
         auto g = View::Scanword::SceneGrid::parts().grid;
@@ -218,6 +235,11 @@ TEST_F(SceneGridTest, TheGridColumnOfTheContract) {
     p.view->showVideoAvailable();
     EXPECT_TRUE(p.view->isBlinkMenuBar());
     p.view->updateZoomBorders();  // no keyboard: bottom 0, and nothing raises
+    const auto* zoom = Zoom::state(p.grid->getView().get());
+    ASSERT_TRUE(zoom);
+    const auto want = Borders::computeMargins(*p.grid->getView(), {p.headerHeight, 0.0, {}, {}});
+    EXPECT_DOUBLE_EQ(zoom->marginBottom, want.marginBottom);
+    EXPECT_DOUBLE_EQ(zoom->marginTop, want.marginTop);
 }
 
 TEST_F(SceneGridTest, TapsKeysAndTheWin) {
@@ -262,6 +284,17 @@ TEST_F(SceneGridTest, ScreensToLookAt) {
     fs::create_directories(dir);
     auto shot = [&](const std::string& name) { EXPECT_TRUE(h.screenshot((dir / (name + ".png")).string())); };
     auto p = View::Scanword::SceneGrid::parts();
+    // The keyboard as the app draws it: its module loaded, arrows on the clue
+    // bar and pictures on the delete, hide and hint keys.
+    onScreenKeyboard::load();
+    p.view->createKeyboard(Value::object());
+    ASSERT_TRUE(keyboard());
+    EXPECT_TRUE(keyboard()->questionbar_arrow_next && keyboard()->questionbar_arrow_prev);
+    for (const char* marker : {onScreenKeyboard::DELETE, onScreenKeyboard::HIDEKEYBOARD, onScreenKeyboard::HINT}) {
+        auto* key = keyboard()->findKey(marker);
+        ASSERT_TRUE(key) << marker;
+        EXPECT_EQ(key->canvas->fill.kind, display::Paint::Kind::SheetFrame) << marker;
+    }
     shot("fresh-menu-unfolded");
     p.menuBar->hideMenu();
     h.advance(300);
@@ -296,6 +329,8 @@ TEST_F(SceneGridTest, ScreensToLookAt) {
     }
     h.advance(1500);
     shot("win-over-grid");
+    keyboard()->destroy();
+    keyboard().reset();
 }
 
 TEST_F(SceneGridTest, SettingsAndBackReopenTheSamePuzzle) {
@@ -316,4 +351,197 @@ TEST_F(SceneGridTest, SettingsAndBackReopenTheSamePuzzle) {
         h.advance(1000);
     }
     EXPECT_TRUE(engine::runtime().unprocessedErrors().empty());
+}
+
+// The play scene with its on-screen keyboard up, as a player sees it.
+class SceneGridKeyboardTest : public SceneGridTest {
+protected:
+    void SetUp() override {
+        onScreenKeyboard::load();
+        SceneGridTest::SetUp();
+        auto p = View::Scanword::SceneGrid::parts();
+        p.view->createKeyboard(Value::object());
+        auto [cx, cy] = cellOnScreen(1, 4);
+        ASSERT_TRUE(h.tap(cx, cy));
+        h.advance(400);
+        ASSERT_TRUE(keyboard());
+        ASSERT_EQ(keyboard()->getStatus(), "show");
+    }
+    void TearDown() override {
+        if (keyboard()) keyboard()->destroy();
+        keyboard().reset();
+        SceneGridTest::TearDown();
+    }
+    std::string dump() { return P::gridManager()->getGridData()->getDump(); }
+};
+
+// A tap on a popup's close icon closes the popup and nothing else: the letter
+// cell under the icon is neither selected nor scrolled to.
+TEST_F(SceneGridKeyboardTest, ClosingAPopupOverACellTouchesOnlyThePopup) {
+    auto p = View::Scanword::SceneGrid::parts();
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"percent", [&] { p.view->showMessagePercentComplete(15); }},
+        {"joke", [&] { p.view->showJoke("Короткий анекдот."); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* before = P::gridManager()->getActiveCell();
+        const double ax = p.grid->getView()->anchorX, ay = p.grid->getView()->anchorY;
+        c.show();
+        h.advance(600);
+        ASSERT_FALSE(p.popups->popupList.empty());
+        auto popup = p.popups->popupList.back();
+        // Lay the popup so that its close icon lies over the letter (3, 3).
+        auto [lx, ly] = cellOnScreen(3, 3);
+        auto [ix, iy] = popup->buttonClose->localToContent(-popup->buttonClose->contentWidth() / 2,
+                                                           popup->buttonClose->contentHeight() / 2);
+        popup->group->x += lx - ix;
+        popup->group->y += ly - iy;
+        ASSERT_EQ(h.findAll([&](const display::DisplayObject& o) {
+                       return &o == popup->buttonClose.get();
+                   }).size(), 1u);
+        // As a mouse press does: a began, a small move and the end, apart in time.
+        EXPECT_TRUE(h.touch("began", lx, ly));
+        h.advance(50);
+        EXPECT_TRUE(h.touch("moved", lx + 1, ly));
+        h.advance(50);
+        EXPECT_TRUE(h.touch("ended", lx + 1, ly));
+        h.advance(400);
+        EXPECT_FALSE(popup->isAlive());
+        EXPECT_EQ(P::gridManager()->getActiveCell(), before) << "the cell under the icon took the tap";
+        EXPECT_DOUBLE_EQ(p.grid->getView()->anchorX, ax);
+        EXPECT_DOUBLE_EQ(p.grid->getView()->anchorY, ay);
+    }
+}
+
+// With the keyboard up, physical keys type into the puzzle only while nothing
+// stands over it: not under an alert, an overlay or the wait overlay.
+TEST_F(SceneGridKeyboardTest, NoKeyReachesThePuzzleUnderACover) {
+    const auto start = dump();
+    struct Case {
+        const char* name;
+        std::function<void()> cover;
+        std::function<void()> uncover;
+    };
+    engine::native::AlertId alert{};
+    const Case cases[] = {
+        {"alert", [&] { alert = engine::native::showAlert("Ошибка", "Текст", {"OK"}); },
+         [&] { engine::native::cancelAlert(alert); }},
+        {"overlay",
+         [&] {
+             scene::registerScene("Test.cover", scene::Handlers{});
+             scene::Options o;
+             o.isModal = true;
+             scene::showOverlay("Test.cover", o);
+         },
+         [&] { scene::hideOverlay(); }},
+        {"wait", [&] { backEvent::toPrevScene(); }, [&] {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.cover();
+        h.advance(50);
+        h.pressKey("л", "л");
+        h.pressKey("deleteBack");
+        EXPECT_EQ(dump(), start);
+        c.uncover();
+        h.advance(1000);
+    }
+}
+
+// With the keyboard up, the selected answer is brought into the band between
+// the header and the clue bar, not under the bar: a vertical answer at the
+// bottom of a zoomed grid, when its clue is tapped and while it is typed.
+class SceneGridDemoKeyboardTest : public SceneGridKeyboardTest {
+protected:
+    SceneGridDemoKeyboardTest() { path_ = "1001/5001/"; }
+};
+
+TEST_F(SceneGridDemoKeyboardTest, TheAnswerBeingTypedStaysAboveTheKeyboard) {
+    auto p = View::Scanword::SceneGrid::parts();
+    auto inBand = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto& m = display::screen();
+        const double top = m.screenOriginY() + p.headerHeight;
+        const double bottom = m.screenOriginY() + m.actualContentHeight() - keyboard()->getKeyboardHeight();
+        for (int y = 6; y <= 10; ++y) {
+            const auto b = p.grid->getCell(3, y)->getView()->contentBounds();
+            EXPECT_GE(b.yMin, top - 0.5) << "row " << y;
+            EXPECT_LE(b.yMax, bottom + 0.5) << "row " << y;
+        }
+    };
+    auto [cx, cy] = cellOnScreen(3, 5);
+    ASSERT_TRUE(h.tap(cx, cy));
+    h.advance(400);
+    ASSERT_TRUE(P::gridManager()->getSelectQuestion());
+    ASSERT_EQ(P::gridManager()->getSelectQuestion()->getAnswerText(), "АРЕНА");
+    inBand("tapped");
+    const auto dir = fs::path(engine::system::baseDirPath(engine::system::BaseDir::Resource)).parent_path() /
+                     "screenshots" / "scene-grid";
+    fs::create_directories(dir);
+    h.pressKey("а", "а");
+    h.pressKey("р", "р");
+    h.advance(400);
+    inBand("typed");
+    EXPECT_TRUE(h.screenshot((dir / "vertical-answer-typed-over-keyboard.png").string()));
+    // Hidden keyboard: the whole screen is the grid's again, and the grid
+    // settles back as far down as its borders let it.
+    const double bottomWithKeyboard = p.grid->getCell(3, 10)->getView()->contentBounds().yMax;
+    keyboard()->hide();
+    h.advance(200);
+    p.view->updateZoomBorders();
+    p.grid->moveGrid(3, 10);
+    h.advance(400);
+    EXPECT_GT(p.grid->getCell(3, 10)->getView()->contentBounds().yMax, bottomWithKeyboard + 40);
+}
+
+// The hint counter on the menu button reads at both densities: nothing of the
+// button's art under its digits is as light as they are.
+TEST_F(SceneGridTest, TheHintCounterReadsOnItsButton) {
+    auto p = View::Scanword::SceneGrid::parts();
+    for (auto [w, hgt] : {std::pair{320, 569}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        EXPECT_GE(readable::shareReadable(*p.menuBar->hintText, w, hgt), 0.95);
+    }
+}
+
+// What the scene turns on and off around the puzzle: multitouch while it
+// shows, the menu's blink stopped when it hides, the keyboard's height as the
+// pan's bottom border, and the typed cell followed only with isMoveGrid.
+TEST_F(SceneGridKeyboardTest, WhatTheSceneSetsWhileItShows) {
+    auto p = View::Scanword::SceneGrid::parts();
+    EXPECT_TRUE(display::touch::isMultitouch());
+    p.view->updateZoomBorders();
+    const auto* zoom = Zoom::state(p.grid->getView().get());
+    ASSERT_TRUE(zoom);
+    const auto& g0 = *p.grid->getView();
+    const auto with = Borders::computeMargins(g0, {p.headerHeight, keyboard()->getKeyboardHeight(), {}, {}});
+    const auto without = Borders::computeMargins(g0, {p.headerHeight, 0.0, {}, {}});
+    ASSERT_NE(with.marginBottom, without.marginBottom);
+    EXPECT_DOUBLE_EQ(zoom->marginBottom, with.marginBottom) << "the keyboard bounds the pan";
+
+    for (bool follow : {false, true}) {
+        SCOPED_TRACE(follow ? "isMoveGrid" : "no isMoveGrid");
+        View::Scanword::PlayViewOptions o = p.options;
+        o.isMoveGrid = follow;
+        p.view->setOptions(o);
+        auto& g = *p.grid->getView();
+        g.anchorX = g.anchorY = 0.5;
+        p.view->setTextCell(4, 4, "К", Value());
+        h.advance(400);
+        EXPECT_EQ(g.anchorX != 0.5 || g.anchorY != 0.5, follow);
+    }
+
+    p.menuBar->hideMenu(0);
+    p.view->showVideoAvailable();
+    ASSERT_TRUE(MenuBar::getBlinker());
+    scene::gotoScene("Test.feed");
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == "Test.feed"; }, 3000));
+    h.advance(600);
+    EXPECT_FALSE(MenuBar::getBlinker()) << "the blink ends with the scene";
+    EXPECT_FALSE(display::touch::isMultitouch());
 }

@@ -147,9 +147,11 @@ TEST(EveryScene, BuildsShowsAndDrawsHeadless) {
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         const SceneCase c = caseFor(name);
+        // Declared first so it goes last: the app's connections are closed by then,
+        // and stopping waits for none of them to idle out.
+        devserver::DevServer game;
         engine::testing::Harness h;  // android device, fresh data root
         Const::resetSettings();
-        devserver::DevServer game;
         if (c.gameServer) {
             auto store = std::make_shared<devserver::GameServerStore>();
             devserver::addDemoComments(*store);

@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How long an idle connection a client keeps open stays served.
+constexpr time_t kKeepAliveSeconds = 1;
+
 // Headers httplib adds to a request itself; they were never sent.
 bool isPseudoHeader(const std::string& name) {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
@@ -105,6 +108,9 @@ bool DevServer::start(int port) {
         stopping_ = false;
     }
     auto server = std::make_unique<httplib::Server>();
+    // stop() waits for every connection a client keeps open to time out: the
+    // library's default of 5 s would hold each test that much.
+    server->set_keep_alive_timeout(kKeepAliveSeconds);
     auto serve = [this](const httplib::Request& hr, const std::string& received, httplib::Response& out) {
         DevRequest req;
         req.method = hr.method;

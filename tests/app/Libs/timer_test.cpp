@@ -52,7 +52,7 @@ TEST(Countdown, TicksSecondsPlusOneTimesTrailingTheReport) {
     }
 }
 
-class LoaderTest : public ::testing::Test {
+class LibsLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Runtime::reset(true);
@@ -87,7 +87,7 @@ protected:
     devserver::DevServer server;
 };
 
-TEST_F(LoaderTest, OptionalFailuresAreSkippedRequiredOnesAbort) {
+TEST_F(LibsLoaderTest, OptionalFailuresAreSkippedRequiredOnesAbort) {
     EXPECT_EQ(run({item("/a"), item("/gone", true), item("/b")}),
               (std::vector<std::string>{"ended", "ended", "finalize"}));
     EXPECT_EQ(Loader::status(), "ready");

@@ -234,11 +234,16 @@ TEST_F(NetTest, TimeOutsRunOnTheRuntimeClock) {
         Events ev;
         RequestParams p;
         p.timeout = c.timeout;
+        const size_t seen = server_.requestCount();
         const double t0 = runtime().getTimer();
         if (c.isDownload)
             download(url("/hang"), "GET", ev.listener(), p, "hung.bin", system::BaseDir::Temporary);
         else
             request(url("/hang"), "GET", ev.listener(), p);
+        // Once the server holds the request, the clock alone can run on to just
+        // before the time-out, without waiting real time frame by frame.
+        ASSERT_TRUE(runtime().runUntil([&] { return server_.requestCount() > seen; }, 5000));
+        runtime().advance(c.endsAt - 100 - (runtime().getTimer() - t0));
         ASSERT_TRUE(runToEnd(ev, c.endsAt + 1000));
         const double took = runtime().getTimer() - t0;
         EXPECT_GE(took, c.endsAt);

@@ -382,7 +382,8 @@ void setTempDirectory(const std::optional<std::string>& name, std::optional<engi
 void tryAddColumn(Database& db, std::string_view table, std::string_view column, std::string_view type,
                   std::string_view defaultValue) {
     if (!db.isOpen()) throw engine::Error("tryAddColumn: the database is not open");
-    if (contains(tableColumns(db.handle(), table), column)) return;
+    for (const auto& c : tableColumns(db.handle(), table))
+        if (sqlite3_stricmp(c.c_str(), std::string(column).c_str()) == 0) return;
     for (char c : type)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '(' || c == ')' || c == ','))
             throw engine::Error("tryAddColumn: bad column type " + std::string(type));
@@ -394,7 +395,14 @@ void tryAddColumn(Database& db, std::string_view table, std::string_view column,
     literal += "'";
     std::string sql = "ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " + quoteIdentifier(column) + " " +
                       std::string(type) + " DEFAULT " + literal;
-    sqlite3_exec(db.handle(), sql.c_str(), nullptr, nullptr, nullptr);
+    // A patch that did not take leaves the app reading a column that is not
+    // there: the caller must know.
+    char* err = nullptr;
+    if (sqlite3_exec(db.handle(), sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errmsg(db.handle());
+        sqlite3_free(err);
+        throw engine::Error("tryAddColumn: cannot add " + std::string(column) + " to " + std::string(table) + ": " + msg);
+    }
 }
 
 void trySetDefault(Database& db, std::string_view table, std::string_view column, std::string_view value) {
@@ -416,6 +424,14 @@ bool dbColumnExists(Database& db, std::string_view table, std::string_view colum
     for (int i = 0; i < n; ++i)
         if (column == sqlite3_column_name(s.get(), i)) return true;
     return false;
+}
+
+bool idsAreWhole(Database& db, std::string_view table) {
+    if (!db.isOpen()) return false;
+    Stmt s(db.handle(), "SELECT \"id\" FROM " + quoteIdentifier(table));
+    while (s.step())
+        if (!wholeId(sqlite3_column_value(s.get(), 0))) return false;
+    return true;
 }
 
 void slowMerge(Database* mainDB, Database* tempDB) {

@@ -96,6 +96,25 @@ TEST_F(SQLiteHelperTest, ColumnPatchIsIdempotentAndTypesItsDefaults) {
     EXPECT_EQ(ids(db).size(), 2u);
 }
 
+// A patch that does not take is an error, never a silent skip: the app would
+// read a column that is not there.
+TEST_F(SQLiteHelperTest, ColumnPatchThatCannotTakeThrows) {
+    {
+        Database db((dir / "a.db").string());
+        fixture::makeCatalog(db, 2, 1, /*patch=*/false);
+        execQuery(db, "CREATE VIRTUAL TABLE v USING fts4(id)");
+    }
+    Database db((dir / "a.db").string());
+    EXPECT_THROW(SQLiteHelper::tryAddColumn(db, "v", "percent", "INTEGER", "0"), engine::Error);
+    EXPECT_THROW(SQLiteHelper::tryAddColumn(db, "absent", "percent", "INTEGER", "0"), engine::Error);
+    Database readOnly((dir / "a.db").string(), /*readOnly=*/true);
+    EXPECT_THROW(SQLiteHelper::tryAddColumn(readOnly, "scanword", "percent", "INTEGER", "0"), engine::Error);
+    // A column already there under another case is the same column.
+    execQuery(db, "ALTER TABLE scanword ADD COLUMN \"PERCENT\" INTEGER");
+    EXPECT_NO_THROW(SQLiteHelper::tryAddColumn(db, "scanword", "percent", "INTEGER", "0"));
+    EXPECT_FALSE(SQLiteHelper::dbColumnExists(db, "scanword", "percent"));
+}
+
 TEST_F(SQLiteHelperTest, SetDefaultFillsOnlySqlNulls) {
     Database db((dir / "a.db").string());
     fixture::makeCatalog(db, 3, 1);

@@ -383,6 +383,10 @@ void extractCatalog(BaseDir base, std::function<void(bool ok, const std::string&
 
 Hooks& hooks() { return state().hooks; }
 
+void removeLeftovers() {
+    for (BaseDir base : {BaseDir::Documents, BaseDir::Temporary}) sys::removeTree(pathIn(base, kStagingFolder));
+}
+
 void showMissingCatalogAlert() {
     State& s = state();
     if (s.missingAlertShown) return;

@@ -32,6 +32,10 @@ void getVersion(Completion onComplete);
 // opens, merges and recounts.
 void getDataBase(std::optional<engine::system::BaseDir> dir, Completion onComplete);
 
+// Removes the staging folders a killed catalogue extraction left; the app
+// runs it at start.
+void removeLeftovers();
+
 // "Ошибка загрузки" / "Не удалось найти базу данных. ...", shown at most once
 // per run; any answer exits the app.
 void showMissingCatalogAlert();

@@ -7,6 +7,7 @@
 #include "Model/Scanword/DataFormatFantom.h"
 #include "Model/Scanword/Grid/Cells/Question.h"
 #include "engine/core/Error.h"
+#include "engine/data/Utf8.h"
 #include "engine/system/Confine.h"
 #include "engine/system/Files.h"
 
@@ -29,6 +30,12 @@ bool safePictureName(const std::string& name) {
 
 [[noreturn]] void entryError(size_t index, std::string_view field, const std::string& what) {
     throw engine::Error("data.json: entry " + std::to_string(index) + ", " + std::string(field) + ": " + what);
+}
+
+std::string cutClue(const std::string& text) {
+    // Bytes bound characters from above: most clues are far below either.
+    if (text.size() <= kMaxClueChars || engine::data::utf8::length(text) <= kMaxClueChars) return text;
+    return engine::data::utf8::sub(text, 1, static_cast<long long>(kMaxClueChars) - 1) + "…";
 }
 
 }  // namespace
@@ -86,11 +93,11 @@ Result parseText(const std::string& text, const std::string& folder, const std::
                     if (safePictureName(q)) {
                         fields.emplace(name, folder + q);
                     } else {
-                        fields.emplace(name, q);
+                        fields.emplace(name, cutClue(q));
                         fields.emplace("pictureRefused", true);
                     }
                 } else {
-                    fields.emplace(name, q);
+                    fields.emplace(name, cutClue(q));
                 }
                 continue;
             }

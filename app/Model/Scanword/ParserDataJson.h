@@ -25,6 +25,10 @@ struct Result {
 // The largest "data.json" read (a real one is a few kilobytes); a bigger file
 // is an undecodable one.
 inline constexpr size_t kMaxDataJsonBytes = 1 << 20;
+// The longest clue text kept, in characters (a real clue is a few words); a
+// longer one is cut to end in "…" within the bound, so laying it out in a
+// cell stays quick.
+inline constexpr size_t kMaxClueChars = 1000;
 
 // folder: relative to the base directory, ending in "/". Throws engine::Error
 // "can't decoded file by path <full path>" when the file is missing, larger

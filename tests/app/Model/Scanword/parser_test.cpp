@@ -85,6 +85,35 @@ TEST(ParserDataJson, TypeIsFantomOnlyWhenSomePosition12IsSet) {
     EXPECT_EQ(empty.type, "scanword");
 }
 
+// A clue's text is bounded in characters (not bytes): a longer one is cut
+// and ends in "…", so no later layout of it can take long.
+TEST(ParserDataJson, LongClueTextsAreCut) {
+    const size_t limit = ParserDataJson::kMaxClueChars;
+    auto repeat = [](const std::string& unit, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string clue;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"at the limit", repeat("ж", limit), repeat("ж", limit)},
+        {"one past", repeat("ж", limit + 1), repeat("ж", limit - 1) + "…"},
+        {"words", repeat("да ", 100000), repeat("да ", (limit - 1) / 3) + "…"},
+        {"ascii without a space", std::string(900000, 'a'), std::string(limit - 1, 'a') + "…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string json = "[[1," + Value(c.clue).dump() + R"(,0,0,1,1,"А",0,0,"h",1]])";
+        auto r = parseEntries(json);
+        ASSERT_EQ(r.descriptors.size(), 1u);
+        EXPECT_EQ(r.descriptors[0].get("question").asText(), c.expected);
+    }
+}
+
 TEST(ParserDataJson, MalformedEntriesStopTheParse) {
     const char* bad[] = {
         R"([[null,null,0,0]])",                  // position 2 must be a string in every entry

@@ -205,10 +205,22 @@ struct PlayerIds {
     std::vector<std::pair<int64_t, Owned>> stored;
 };
 
+// The newer catalogue's version code (0 when it has none). A code that is no
+// whole number in range refuses the update: read as SQLite would, it would
+// pin the player's version at 0 or 2^63 - 1, and no later update would come.
 int64_t newerVersionCode(sqlite3* tempDB) {
     int64_t code = 0;
     Stmt s(tempDB, "SELECT code FROM version");
-    while (s.step()) code = sqlite3_column_int64(s.get(), 0);
+    while (s.step()) {
+        sqlite3_value* v = sqlite3_column_value(s.get(), 0);
+        if (sqlite3_value_type(v) == SQLITE_NULL) {
+            code = 0;
+            continue;
+        }
+        auto whole = wholeId(v);
+        if (!whole) throw engine::Error("SQLite: the newer catalogue's version code is not a whole number");
+        code = *whole;
+    }
     return code;
 }
 
@@ -426,11 +438,14 @@ bool dbColumnExists(Database& db, std::string_view table, std::string_view colum
     return false;
 }
 
-bool idsAreWhole(Database& db, std::string_view table) {
+bool wholeNumbers(Database& db, std::string_view table, std::string_view column, bool nullAllowed) {
     if (!db.isOpen()) return false;
-    Stmt s(db.handle(), "SELECT \"id\" FROM " + quoteIdentifier(table));
-    while (s.step())
-        if (!wholeId(sqlite3_column_value(s.get(), 0))) return false;
+    Stmt s(db.handle(), "SELECT " + quoteIdentifier(column) + " FROM " + quoteIdentifier(table));
+    while (s.step()) {
+        sqlite3_value* v = sqlite3_column_value(s.get(), 0);
+        if (nullAllowed && sqlite3_value_type(v) == SQLITE_NULL) continue;
+        if (!wholeId(v)) return false;
+    }
     return true;
 }
 

@@ -82,9 +82,10 @@ void tryAddColumn(Database& db, std::string_view table, std::string_view column,
 void trySetDefault(Database& db, std::string_view table, std::string_view column, std::string_view value);
 bool dbColumnExists(Database& db, std::string_view table, std::string_view column);
 
-// True when every id of the table reads as a whole number (an integer, an
-// integral real or a text of one), the ids a merge can match.
-bool idsAreWhole(Database& db, std::string_view table);
+// True when every value of the column reads as a whole number in range (an
+// integer, an integral real or a text of one), as the ids a merge can match
+// and the version codes it can store; NULLs pass when allowed.
+bool wholeNumbers(Database& db, std::string_view table, std::string_view column, bool nullAllowed = false);
 
 // Merges a newer catalogue into the player's: rows new in the newer catalogue
 // are added, rows it no longer has are dropped, rows both have stay as the

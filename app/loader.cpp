@@ -196,8 +196,11 @@ std::string catalogShapeError(SQLiteHelper::Database& db, bool downloaded = true
                 if (!why.empty()) return why;
             }
         for (const char* table : {"scanword", "series"})
-            if (SQLiteHelper::dbColumnExists(db, table, "id") && !SQLiteHelper::idsAreWhole(db, table))
+            if (SQLiteHelper::dbColumnExists(db, table, "id") && !SQLiteHelper::wholeNumbers(db, table, "id"))
                 return std::string("the catalogue's ") + table + " ids are not all whole numbers";
+        if (downloaded && SQLiteHelper::dbColumnExists(db, "version", "code") &&
+            !SQLiteHelper::wholeNumbers(db, "version", "code", /*nullAllowed=*/true))
+            return "the catalogue's version code is not a whole number";
     } catch (const engine::Error& e) {
         return std::string("the catalogue cannot be read: ") + e.what();
     }

@@ -345,6 +345,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"HugeId", "", LOOSE "UPDATE scanword SET id = 1e30 WHERE id = 5"},
         FailCase{"BlobId", "", LOOSE "UPDATE scanword SET id = x'05' WHERE id = 5"},
         FailCase{"NullId", "", LOOSE "UPDATE scanword SET id = NULL WHERE id = 5"},
+        // A version code that is no whole number in range would pin the
+        // player's version (at 2^63 - 1 or 0): refused with the update.
+        FailCase{"VersionCodeTooLarge", "", "UPDATE version SET code = '99999999999999999999'"},
+        FailCase{"VersionCodeText", "", "UPDATE version SET code = 'v5'"},
+        FailCase{"VersionCodeFraction", "", "UPDATE version SET code = 4.5"},
         FailCase{"NoVersionTableInPlayers", "DROP TABLE version", ""},
         FailCase{"NewerVersionUnreadable", "", "DROP TABLE version"}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });

@@ -413,6 +413,7 @@ TEST_F(LoaderTest, ArchivesThatAreNotOneCatalogueAreRefused) {
         {"unique column", {{"catalog.db", altered(good, kRebuilt("percent INTEGER UNIQUE"))}}},
         {"index under the app's name",
          {{"catalog.db", altered(good, "CREATE UNIQUE INDEX scanword_percent_id ON scanword (status, id)")}}},
+        {"version code not a whole number", {{"catalog.db", altered(good, "UPDATE version SET code = '1e30'")}}},
         {"text ids", {{"catalog.db", altered(good, kRebuilt("percent INTEGER") + "UPDATE scanword SET id = 'a' || id")}}},
         {"no version", {{"catalog.db", altered(good, "DROP TABLE version")}}},
         {"no scanword", {{"catalog.db", altered(good, "DROP TABLE scanword")}}},

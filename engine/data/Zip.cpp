@@ -66,6 +66,8 @@ struct Planned {
 // before they take their places, and keeps the files they replace until it
 // is done. Whatever a killed run leaves is in such a folder.
 constexpr const char* kStagingPrefix = ".unpack-";
+// Up to this many files an extraction flushes each file itself.
+constexpr size_t kFilesFlushedEach = 64;
 
 // What one extraction has put on disk, so a failure can take it all back.
 class Undo {
@@ -159,7 +161,7 @@ bool cancelled(const ExtractOptions& o) { return o.cancel && o.cancel->load(); }
 
 // Writes one entry into a temporary file beside its final place.
 bool writeEntry(zip_t* za, const Planned& e, const std::filesystem::path& final, const ExtractOptions& options,
-                Undo& undo, std::string& error) {
+                bool syncFile, Undo& undo, std::string& error) {
     if (!undo.makeDirs(final.parent_path())) {
         error = "cannot create the folder of " + e.rel;
         return false;
@@ -200,6 +202,7 @@ bool writeEntry(zip_t* za, const Planned& e, const std::filesystem::path& final,
     }
     if (total != e.size) return failWith("corrupt entry " + e.rel + ": size differs");
     if (::fchmod(fd, fileMode()) != 0) return failWith("cannot set the mode of " + e.rel);
+    if (syncFile && ::fsync(fd) != 0) return failWith("cannot flush " + e.rel);
     if (::close(fd) != 0) {
         error = "cannot write " + e.rel + ": " + std::strerror(errno);
         return false;
@@ -326,6 +329,10 @@ ExtractResult extract(const std::string& zipPath, const std::string& destDir, co
         std::string why;
         if (!undo.makeStaging(dest, why)) return fail(why);
     }
+    // A few files are flushed each on its own; many at once, as a flush of the
+    // whole file system, which writes out whatever else is pending too.
+    const size_t fileCount = static_cast<size_t>(std::count_if(plan.begin(), plan.end(), [](const Planned& p) { return !p.dir; }));
+    const bool syncEach = options.sync && fileCount <= kFilesFlushedEach;
     for (const auto& e : plan) {
         if (cancelled(options)) return fail("cancelled");
         std::filesystem::path final = dest / e.rel;
@@ -334,11 +341,10 @@ ExtractResult extract(const std::string& zipPath, const std::string& destDir, co
             continue;
         }
         std::string why;
-        if (!writeEntry(za.get(), e, final, options, undo, why)) return fail(why);
+        if (!writeEntry(za.get(), e, final, options, syncEach, undo, why)) return fail(why);
     }
-    // One flush for the whole staging folder: the files are on disk before
-    // any of them takes its place.
-    if (options.sync) {
+    // The files are on disk before any of them takes its place.
+    if (options.sync && !syncEach) {
         int dfd = ::open(undo.staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         bool synced = dfd >= 0 && ::syncfs(dfd) == 0;
         if (dfd >= 0) ::close(dfd);

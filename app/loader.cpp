@@ -1,6 +1,7 @@
 #include "loader.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <filesystem>
@@ -207,6 +208,18 @@ std::string catalogShapeError(SQLiteHelper::Database& db, bool downloaded = true
     return "";
 }
 
+// Whether a file can be made in the documents folder (made when missing).
+bool documentsWritable() {
+    const std::string dir = sys::baseDirPath(BaseDir::Documents);
+    sys::makeDir(dir, true);
+    std::string probe = dir + "/.write-probe-XXXXXX";
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 void showIntegrityAlert() {
     std::string trace = engine::captureStackTrace();
     engine::native::showAlert(
@@ -394,9 +407,11 @@ void showMissingCatalogAlert() {
     State& s = state();
     if (s.missingAlertShown) return;
     s.missingAlertShown = true;
-    engine::native::showAlert("Ошибка загрузки",
-                              "Не удалось найти базу данных.\nПодключитесь к Wi-Fi и перезапустите приложение.",
-                              {"Закрыть"}, [](const engine::native::AlertEvent&) { engine::native::requestExit(); });
+    const char* message = documentsWritable()
+                              ? "Не удалось найти базу данных.\nПодключитесь к Wi-Fi и перезапустите приложение."
+                              : kUnwritableFolderText;
+    engine::native::showAlert("Ошибка загрузки", message, {"Закрыть"},
+                              [](const engine::native::AlertEvent&) { engine::native::requestExit(); });
 }
 
 void getVersion(Completion onComplete) {

@@ -381,6 +381,21 @@ TEST_F(LoaderTest, FirstStartWithoutNetworkShowsTheMissingAlertOnce) {
     EXPECT_TRUE(hintLogs.empty());
 }
 
+// A first start that cannot write its own folder (a read-only or blocked
+// data root) says so, not that the network is missing.
+TEST_F(LoaderTest, FirstStartWithAnUnwritableFolderSaysSo) {
+    publish(1, 1, 3);
+    fs::remove_all(root / "data");
+    std::ofstream(root / "data") << "a file where the data folder should be";
+    runStep();
+    ASSERT_TRUE(failed());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{loader::kUnwritableFolderText});
+    ASSERT_TRUE(engine::native::answerAlert(1));
+    engine::runtime().advance(100);
+    EXPECT_TRUE(engine::runtime().exitRequested());
+    fs::remove(root / "data");
+}
+
 TEST_F(LoaderTest, ArchivesThatAreNotOneCatalogueAreRefused) {
     fs::path good = root / "build" / "catalog.db";
     makeDb(good, 1, 1, 2, false);

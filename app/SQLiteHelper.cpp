@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <iostream>
 #include <map>
 #include <unordered_map>
@@ -147,66 +149,78 @@ bool contains(const std::vector<std::string>& v, std::string_view x) {
     return false;
 }
 
-// Row ids as SQLite compares them: integers (and integral reals) by value,
-// texts and blobs by their bytes.
-class IdSet {
-public:
-    static std::optional<std::string> textKey(sqlite3_value* v) {
-        switch (sqlite3_value_type(v)) {
-            case SQLITE_TEXT:
-                return "t" + std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                         static_cast<size_t>(sqlite3_value_bytes(v)));
-            case SQLITE_BLOB: {
-                const void* p = sqlite3_value_blob(v);
-                return "b" + std::string(p ? static_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_value_bytes(v)));
-            }
-            case SQLITE_FLOAT: {
-                double d = sqlite3_value_double(v);
-                char buf[40];
-                std::snprintf(buf, sizeof buf, "r%.17g", d);
-                return std::string(buf);
-            }
-            default: return std::nullopt;
-        }
+// A row id as the integer key an INTEGER column files it under: integers,
+// integral reals and texts that read as one ("5001", " 5001", "5001.0") are
+// the same id, so a newer catalogue that stores its ids as text still meets
+// the player's rows. Anything else (other texts, fractions, blobs, NULL) has
+// no key.
+std::optional<int64_t> wholeId(sqlite3_value* v) {
+    std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)> copy(sqlite3_value_dup(v), &sqlite3_value_free);
+    if (!copy) throw engine::Error("SQLite: out of memory");
+    int type = sqlite3_value_type(copy.get());
+    if (type == SQLITE_TEXT) type = sqlite3_value_numeric_type(copy.get());
+    if (type == SQLITE_INTEGER) return sqlite3_value_int64(copy.get());
+    if (type == SQLITE_FLOAT) {
+        double d = sqlite3_value_double(copy.get());
+        if (std::isfinite(d) && d == std::trunc(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+            return static_cast<int64_t>(d);
     }
-    static std::optional<int64_t> intKey(sqlite3_value* v) {
-        if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
-        if (sqlite3_value_type(v) == SQLITE_FLOAT) {
-            double d = sqlite3_value_double(v);
-            if (d == static_cast<double>(static_cast<int64_t>(d))) return static_cast<int64_t>(d);
-        }
-        return std::nullopt;
-    }
-    // NULL ids match nothing and are not kept.
-    void insert(sqlite3_value* v) {
-        if (auto i = intKey(v))
-            ints.insert(*i);
-        else if (auto t = textKey(v))
-            texts.insert(*t);
-    }
-    bool has(sqlite3_value* v) const {
-        if (auto i = intKey(v)) return ints.count(*i) > 0;
-        if (auto t = textKey(v)) return texts.count(*t) > 0;
-        return false;
-    }
-    std::unordered_set<int64_t> ints;
-    std::unordered_set<std::string> texts;
-};
-
-void bindKey(sqlite3_stmt* s, const std::string& key) {
-    std::string_view body = std::string_view(key).substr(1);
-    if (key[0] == 'r')
-        sqlite3_bind_double(s, 1, std::stod(std::string(body)));
-    else if (key[0] == 'b')
-        sqlite3_bind_blob(s, 1, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
-    else
-        sqlite3_bind_text(s, 1, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+    return std::nullopt;
 }
 
+// The newer catalogue's ids must all be whole numbers: a row whose id is not
+// would never meet the player's row and be added again at every update.
+int64_t requireWholeId(sqlite3_value* v, const std::string& table) {
+    if (auto id = wholeId(v)) return *id;
+    throw engine::Error("SQLite: table " + table + " of the newer catalogue has an id that is not a whole number");
+}
+
+// The player's rows by id key, with the stored id of each (to delete it by
+// the very value it holds). Rows whose id has no key are left as they are.
+struct PlayerIds {
+    PlayerIds(sqlite3* db, const std::string& qtable) {
+        Stmt s(db, "SELECT \"id\" FROM " + qtable);
+        while (s.step()) {
+            sqlite3_value* v = sqlite3_column_value(s.get(), 0);
+            auto id = wholeId(v);
+            if (!id) continue;
+            keys.insert(*id);
+            stored.emplace_back(*id, Owned(sqlite3_value_dup(v), &sqlite3_value_free));
+            if (!stored.back().second) throw engine::Error("SQLite: out of memory");
+        }
+    }
+    bool has(int64_t id) const { return keys.count(id) > 0; }
+    // Deletes the rows whose key is not in kept.
+    void dropAllBut(sqlite3* db, const std::string& qtable, const std::unordered_set<int64_t>& kept) const {
+        Stmt del(db, "DELETE FROM " + qtable + " WHERE \"id\" = ?");
+        for (const auto& [id, value] : stored) {
+            if (kept.count(id)) continue;
+            sqlite3_bind_value(del.get(), 1, value.get());
+            del.run();
+            del.reset();
+        }
+    }
+    using Owned = std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)>;
+    std::unordered_set<int64_t> keys;
+    std::vector<std::pair<int64_t, Owned>> stored;
+};
+
+// The newer catalogue's version code (0 when it has none). A code that is no
+// whole number in range refuses the update: read as SQLite would, it would
+// pin the player's version at 0 or 2^63 - 1, and no later update would come.
 int64_t newerVersionCode(sqlite3* tempDB) {
     int64_t code = 0;
     Stmt s(tempDB, "SELECT code FROM version");
-    while (s.step()) code = sqlite3_column_int64(s.get(), 0);
+    while (s.step()) {
+        sqlite3_value* v = sqlite3_column_value(s.get(), 0);
+        if (sqlite3_value_type(v) == SQLITE_NULL) {
+            code = 0;
+            continue;
+        }
+        auto whole = wholeId(v);
+        if (!whole) throw engine::Error("SQLite: the newer catalogue's version code is not a whole number");
+        code = *whole;
+    }
     return code;
 }
 
@@ -380,7 +394,8 @@ void setTempDirectory(const std::optional<std::string>& name, std::optional<engi
 void tryAddColumn(Database& db, std::string_view table, std::string_view column, std::string_view type,
                   std::string_view defaultValue) {
     if (!db.isOpen()) throw engine::Error("tryAddColumn: the database is not open");
-    if (contains(tableColumns(db.handle(), table), column)) return;
+    for (const auto& c : tableColumns(db.handle(), table))
+        if (sqlite3_stricmp(c.c_str(), std::string(column).c_str()) == 0) return;
     for (char c : type)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '(' || c == ')' || c == ','))
             throw engine::Error("tryAddColumn: bad column type " + std::string(type));
@@ -392,7 +407,14 @@ void tryAddColumn(Database& db, std::string_view table, std::string_view column,
     literal += "'";
     std::string sql = "ALTER TABLE " + quoteIdentifier(table) + " ADD COLUMN " + quoteIdentifier(column) + " " +
                       std::string(type) + " DEFAULT " + literal;
-    sqlite3_exec(db.handle(), sql.c_str(), nullptr, nullptr, nullptr);
+    // A patch that did not take leaves the app reading a column that is not
+    // there: the caller must know.
+    char* err = nullptr;
+    if (sqlite3_exec(db.handle(), sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errmsg(db.handle());
+        sqlite3_free(err);
+        throw engine::Error("tryAddColumn: cannot add " + std::string(column) + " to " + std::string(table) + ": " + msg);
+    }
 }
 
 void trySetDefault(Database& db, std::string_view table, std::string_view column, std::string_view value) {
@@ -416,6 +438,17 @@ bool dbColumnExists(Database& db, std::string_view table, std::string_view colum
     return false;
 }
 
+bool wholeNumbers(Database& db, std::string_view table, std::string_view column, bool nullAllowed) {
+    if (!db.isOpen()) return false;
+    Stmt s(db.handle(), "SELECT " + quoteIdentifier(column) + " FROM " + quoteIdentifier(table));
+    while (s.step()) {
+        sqlite3_value* v = sqlite3_column_value(s.get(), 0);
+        if (nullAllowed && sqlite3_value_type(v) == SQLITE_NULL) continue;
+        if (!wholeId(v)) return false;
+    }
+    return true;
+}
+
 void slowMerge(Database* mainDB, Database* tempDB) {
     requireHandles(mainDB, tempDB);
     sqlite3* mainH = mainDB->handle();
@@ -432,9 +465,9 @@ void slowMerge(Database* mainDB, Database* tempDB) {
     int64_t code = newerVersionCode(tempH);
 
     struct Pending {
-        std::string table;
-        std::vector<int64_t> ints;
-        std::vector<std::string> texts;
+        std::string qtable;
+        PlayerIds player;
+        std::unordered_set<int64_t> newer;
     };
     std::vector<Pending> deletions;
 
@@ -450,11 +483,7 @@ void slowMerge(Database* mainDB, Database* tempDB) {
             }
             const std::string qtable = quoteIdentifier(table);
 
-            IdSet playerIds;
-            {
-                Stmt s(mainH, "SELECT \"id\" FROM " + qtable);
-                while (s.step()) playerIds.insert(sqlite3_column_value(s.get(), 0));
-            }
+            PlayerIds playerIds(mainH, qtable);
 
             std::string select = "SELECT ";
             size_t idIndex = 0;
@@ -466,11 +495,11 @@ void slowMerge(Database* mainDB, Database* tempDB) {
 
             // One insert per shape of NULL columns, so a NULL column is left to the player's default.
             std::unordered_map<std::string, Stmt> inserts;
-            IdSet newerIds;
+            std::unordered_set<int64_t> newerIds;
             Stmt rows(tempH, select);
             std::string mask(cols.size(), '0');
             while (rows.step()) {
-                sqlite3_value* id = sqlite3_column_value(rows.get(), static_cast<int>(idIndex));
+                int64_t id = requireWholeId(sqlite3_column_value(rows.get(), static_cast<int>(idIndex)), table);
                 newerIds.insert(id);
                 if (playerIds.has(id)) continue;
                 for (size_t i = 0; i < cols.size(); ++i)
@@ -492,35 +521,20 @@ void slowMerge(Database* mainDB, Database* tempDB) {
                 int slot = 1;
                 for (size_t i = 0; i < cols.size(); ++i) {
                     if (mask[i] == '0') continue;
-                    int rc = sqlite3_bind_value(ins.get(), slot++,
-                                                sqlite3_column_value(rows.get(), static_cast<int>(i)));
+                    // The id goes in as the key it was matched by.
+                    int rc = i == idIndex ? sqlite3_bind_int64(ins.get(), slot++, id)
+                                          : sqlite3_bind_value(ins.get(), slot++,
+                                                               sqlite3_column_value(rows.get(), static_cast<int>(i)));
                     if (rc != SQLITE_OK) throw engine::Error(std::string("SQLite: ") + sqlite3_errstr(rc));
                 }
                 ins.run();
                 ins.reset();
             }
 
-            Pending drop{table, {}, {}};
-            for (int64_t i : playerIds.ints)
-                if (!newerIds.ints.count(i)) drop.ints.push_back(i);
-            for (const auto& t : playerIds.texts)
-                if (!newerIds.texts.count(t)) drop.texts.push_back(t);
-            deletions.push_back(std::move(drop));
+            deletions.push_back(Pending{qtable, std::move(playerIds), std::move(newerIds)});
         }
 
-        for (const auto& drop : deletions) {
-            Stmt del(mainH, "DELETE FROM " + quoteIdentifier(drop.table) + " WHERE \"id\" = ?");
-            for (int64_t i : drop.ints) {
-                sqlite3_bind_int64(del.get(), 1, i);
-                del.run();
-                del.reset();
-            }
-            for (const auto& t : drop.texts) {
-                bindKey(del.get(), t);
-                del.run();
-                del.reset();
-            }
-        }
+        for (const auto& drop : deletions) drop.player.dropAllBut(mainH, drop.qtable, drop.newer);
 
         storeVersionCode(mainH, code);
     });
@@ -539,11 +553,8 @@ void merge(Database* mainDB, Database* tempDB) {
         if (!contains(cols, "id")) continue;
         const std::string qtable = quoteIdentifier(table);
 
-        IdSet playerIds, newerIds;
-        {
-            Stmt s(mainH, "SELECT \"id\" FROM " + qtable);
-            while (s.step()) playerIds.insert(sqlite3_column_value(s.get(), 0));
-        }
+        PlayerIds playerIds(mainH, qtable);
+        std::unordered_set<int64_t> newerIds;
         std::string marks;
         for (size_t i = 0; i < cols.size(); ++i) marks += i ? ", ?" : "?";
 
@@ -555,7 +566,7 @@ void merge(Database* mainDB, Database* tempDB) {
             for (int i = 0; i < n; ++i)
                 if (std::string_view(sqlite3_column_name(rows.get(), i)) == "id") idIndex = i;
             while (rows.step()) {
-                sqlite3_value* id = sqlite3_column_value(rows.get(), idIndex);
+                int64_t id = requireWholeId(sqlite3_column_value(rows.get(), idIndex), table);
                 newerIds.insert(id);
                 if (playerIds.has(id)) continue;
                 for (int i = 0; i < n; ++i) {
@@ -571,21 +582,7 @@ void merge(Database* mainDB, Database* tempDB) {
                 ins.reset();
             }
         });
-        inTransaction(mainH, [&] {
-            Stmt del(mainH, "DELETE FROM " + qtable + " WHERE \"id\" = ?");
-            for (int64_t i : playerIds.ints) {
-                if (newerIds.ints.count(i)) continue;
-                sqlite3_bind_int64(del.get(), 1, i);
-                del.run();
-                del.reset();
-            }
-            for (const auto& t : playerIds.texts) {
-                if (newerIds.texts.count(t)) continue;
-                bindKey(del.get(), t);
-                del.run();
-                del.reset();
-            }
-        });
+        inTransaction(mainH, [&] { playerIds.dropAllBut(mainH, qtable, newerIds); });
     }
     storeVersionCode(mainH, code);
 }

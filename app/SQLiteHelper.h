@@ -73,12 +73,19 @@ inline bool verify(Database& db) { return verify(&db); }
 // Points SQLite's temporary files at a folder (created when missing).
 void setTempDirectory(const std::optional<std::string>& name, std::optional<engine::system::BaseDir> base);
 
-// Adds the column (declared type, text default) when the table lacks it.
+// Adds the column (declared type, text default) when the table lacks it (names
+// compare as SQLite does, ignoring ASCII case). A column SQLite refuses to add
+// throws engine::Error.
 void tryAddColumn(Database& db, std::string_view table, std::string_view column, std::string_view type,
                   std::string_view defaultValue);
 // Sets the column to the value wherever it IS NULL.
 void trySetDefault(Database& db, std::string_view table, std::string_view column, std::string_view value);
 bool dbColumnExists(Database& db, std::string_view table, std::string_view column);
+
+// True when every value of the column reads as a whole number in range (an
+// integer, an integral real or a text of one), as the ids a merge can match
+// and the version codes it can store; NULLs pass when allowed.
+bool wholeNumbers(Database& db, std::string_view table, std::string_view column, bool nullAllowed = false);
 
 // Merges a newer catalogue into the player's: rows new in the newer catalogue
 // are added, rows it no longer has are dropped, rows both have stay as the

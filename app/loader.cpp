@@ -1,5 +1,8 @@
 #include "loader.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -102,26 +105,119 @@ int64_t playerVersion() {
     return rows.empty() ? 0 : asWhole(rows.front().get("code"));
 }
 
-// Why a downloaded catalogue may not be used, or "" when it may: it needs the
-// tables every start reads, and may bring no trigger or view, which would run
-// its own SQL on the player's progress.
-std::string catalogShapeError(SQLiteHelper::Database& db) {
+// True when the CREATE text holds a CHECK constraint: the word outside
+// quotes and comments (a column called "check" must be quoted).
+bool declaresCheck(std::string_view sql) {
+    size_t i = 0;
+    auto skipTo = [&](std::string_view end) {
+        size_t k = sql.find(end, i);
+        i = k == std::string_view::npos ? sql.size() : k + end.size();
+    };
+    while (i < sql.size()) {
+        char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`') {
+            ++i;
+            skipTo(std::string_view(&c, 1));  // a doubled quote reads as two quoted runs
+        } else if (c == '[') {
+            ++i;
+            skipTo("]");
+        } else if (sql.compare(i, 2, "--") == 0) {
+            skipTo("\n");
+        } else if (sql.compare(i, 2, "/*") == 0) {
+            skipTo("*/");
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$') {
+            size_t start = i;
+            while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_' || sql[i] == '$'))
+                ++i;
+            std::string word(sql.substr(start, i - start));
+            for (auto& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (word == "CHECK") return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// Why a table's definition would make the app's writes fail, or "".
+std::string tableShapeError(SQLiteHelper::Database& db, const std::string& table, const std::string& sql) {
+    if (declaresCheck(sql)) return "the catalogue's table " + table + " has a CHECK constraint";
+    for (const auto& col : SQLiteHelper::execQuery(db, "SELECT name, hidden FROM pragma_table_xinfo(?)", {table}))
+        if (col.get("hidden").asInt(0) != 0)
+            return "the catalogue's table " + table + " has a generated column " + col.get("name").asText();
+    for (const auto& t : SQLiteHelper::execQuery(db, "SELECT strict FROM pragma_table_list(?)", {table}))
+        if (t.get("strict").asInt(0) != 0) return "the catalogue's table " + table + " is strict";
+    // The indexes a table brings with its own definition (UNIQUE, PRIMARY
+    // KEY) may only be the key on id.
+    for (const auto& index : SQLiteHelper::execQuery(db, "SELECT name FROM pragma_index_list(?) WHERE origin <> 'c'", {table})) {
+        engine::Array cols =
+            SQLiteHelper::execQuery(db, "SELECT name FROM pragma_index_info(?)", {index.get("name").asText()});
+        if (cols.size() != 1 || cols.front().get("name").asText() != "id")
+            return "the catalogue's table " + table + " has a unique column other than id";
+    }
+    return "";
+}
+
+// Why a catalogue may not be used, or "" when it may: it needs the tables
+// every start reads, and holds nothing else than tables, their columns and
+// the app's own indexes. A trigger or view would run its own SQL on the
+// player's progress; a CHECK, a UNIQUE or expression index, a generated
+// column, a strict or virtual table would make every progress write or
+// every start fail. A player's catalogue may have lost its version table
+// (the next update brings it back).
+std::string catalogShapeError(SQLiteHelper::Database& db, bool downloaded = true) {
     if (!db.isOpen() || !SQLiteHelper::verify(db)) return "the catalogue in the archive is not a readable database";
     try {
-        for (const char* table : {"scanword", "series", "version"})
+        engine::Array objects = SQLiteHelper::execQuery(
+            db, "SELECT type, name, IFNULL(sql, '') AS sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        for (const auto& o : objects) {
+            const std::string type = o.get("type").asText(), name = o.get("name").asText(), sql = o.get("sql").asText();
+            if (type == "table") {
+                if (sql.size() >= 20 && sqlite3_strnicmp(sql.c_str(), "CREATE VIRTUAL TABLE", 20) == 0)
+                    return "the catalogue holds a virtual table \"" + name + "\"";
+            } else if (type == "index") {
+                bool own = false;
+                for (const auto& index : Model::ScanwordList::ownIndexes())
+                    if (name == index.name && sql == index.storedSql()) own = true;
+                if (!own) return "the catalogue holds an index \"" + name + "\"";
+            } else {
+                return "the catalogue holds a " + type + " \"" + name + "\"";
+            }
+        }
+        for (const char* table : {"scanword", "series", "version"}) {
+            if (!downloaded && std::string_view(table) == "version") continue;
             if (!hasTable(db, table)) return std::string("the catalogue has no table ") + table;
+        }
         for (const char* column : {"id", "path"})
             if (!SQLiteHelper::dbColumnExists(db, "scanword", column))
                 return std::string("the catalogue's scanword table has no column ") + column;
-        engine::Array code = SQLiteHelper::execQuery(
-            db, "SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') LIMIT 1");
-        if (!code.empty())
-            return "the catalogue holds a " + code.front().get("type").asText() + " \"" +
-                   code.front().get("name").asText() + "\"";
+        for (const auto& o : objects)
+            if (o.get("type").asText() == "table") {
+                std::string why = tableShapeError(db, o.get("name").asText(), o.get("sql").asText());
+                if (!why.empty()) return why;
+            }
+        for (const char* table : {"scanword", "series"})
+            if (SQLiteHelper::dbColumnExists(db, table, "id") && !SQLiteHelper::wholeNumbers(db, table, "id"))
+                return std::string("the catalogue's ") + table + " ids are not all whole numbers";
+        if (downloaded && SQLiteHelper::dbColumnExists(db, "version", "code") &&
+            !SQLiteHelper::wholeNumbers(db, "version", "code", /*nullAllowed=*/true))
+            return "the catalogue's version code is not a whole number";
     } catch (const engine::Error& e) {
         return std::string("the catalogue cannot be read: ") + e.what();
     }
     return "";
+}
+
+// Whether a file can be made in the documents folder (made when missing).
+bool documentsWritable() {
+    const std::string dir = sys::baseDirPath(BaseDir::Documents);
+    sys::makeDir(dir, true);
+    std::string probe = dir + "/.write-probe-XXXXXX";
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 void showIntegrityAlert() {
@@ -137,6 +233,13 @@ void showIntegrityAlert() {
             if (e.action == "clicked" && e.index == 2) sys::removeFile(pathIn(BaseDir::Documents, Const::DATABASE_NAME));
             engine::native::requestExit();
         });
+}
+
+void showPatchFailedAlert(const std::string& why) {
+    std::cerr << "Ошибка при обновлении базы данных: " << why << "\n";
+    sendError("error patch db: " + why, engine::captureStackTrace());
+    engine::native::showAlert("Ошибка базы данных", "Произошла ошибка при обновлении базы данных.", {"ОК"},
+                              [](const engine::native::AlertEvent&) { engine::native::requestExit(); });
 }
 
 enum class Opened { Open, Missing, Unreadable };
@@ -157,15 +260,25 @@ Opened openCatalog() {
     }
     SQLiteHelper::setTempDirectory(std::string(), BaseDir::Temporary);
     ScanwordStorage::install();
-    if (!db.open(path) || !SQLiteHelper::verify(db)) {
+    // A file that opens but holds no catalogue (empty, or left without its
+    // tables) can no more serve than a damaged one.
+    if (!db.open(path) || !SQLiteHelper::verify(db) || !catalogShapeError(db, /*downloaded=*/false).empty()) {
         db.close();
         showIntegrityAlert();
         return Opened::Unreadable;
     }
-    addLocalColumns(db);
-    fillLocalDefaults(db);
-    // The feed pages by percent then id; the merge copies tables, not indexes.
-    Model::ScanwordList::ensureIndexes();
+    try {
+        addLocalColumns(db);
+        fillLocalDefaults(db);
+        // The feed pages by percent then id; the merge copies tables, not indexes.
+        Model::ScanwordList::ensureIndexes();
+    } catch (const std::exception& e) {
+        // The app would read columns that are not there at every turn: one
+        // alert, and the run ends with the player's file as it is.
+        db.close();
+        showPatchFailedAlert(e.what());
+        return Opened::Unreadable;
+    }
     return Opened::Open;
 }
 
@@ -286,13 +399,19 @@ void extractCatalog(BaseDir base, std::function<void(bool ok, const std::string&
 
 Hooks& hooks() { return state().hooks; }
 
+void removeLeftovers() {
+    for (BaseDir base : {BaseDir::Documents, BaseDir::Temporary}) sys::removeTree(pathIn(base, kStagingFolder));
+}
+
 void showMissingCatalogAlert() {
     State& s = state();
     if (s.missingAlertShown) return;
     s.missingAlertShown = true;
-    engine::native::showAlert("Ошибка загрузки",
-                              "Не удалось найти базу данных.\nПодключитесь к Wi-Fi и перезапустите приложение.",
-                              {"Закрыть"}, [](const engine::native::AlertEvent&) { engine::native::requestExit(); });
+    const char* message = documentsWritable()
+                              ? "Не удалось найти базу данных.\nПодключитесь к Wi-Fi и перезапустите приложение."
+                              : kUnwritableFolderText;
+    engine::native::showAlert("Ошибка загрузки", message, {"Закрыть"},
+                              [](const engine::native::AlertEvent&) { engine::native::requestExit(); });
 }
 
 void getVersion(Completion onComplete) {

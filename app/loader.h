@@ -32,9 +32,17 @@ void getVersion(Completion onComplete);
 // opens, merges and recounts.
 void getDataBase(std::optional<engine::system::BaseDir> dir, Completion onComplete);
 
+// Removes the staging folders a killed catalogue extraction left; the app
+// runs it at start.
+void removeLeftovers();
+
 // "Ошибка загрузки" / "Не удалось найти базу данных. ...", shown at most once
-// per run; any answer exits the app.
+// per run; any answer exits the app. When the documents folder cannot be
+// written at all, the message says that instead (kUnwritableFolderText).
 void showMissingCatalogAlert();
+inline constexpr const char* kUnwritableFolderText =
+    "Не удаётся записать файлы в папку приложения.\nПроверьте свободное место и права доступа и перезапустите "
+    "приложение.";
 
 // Where the step's reports go, one set per runtime. Left empty, crash reports
 // go to CrashLog::sendError and the load time to Composite::timeLoadDb; the

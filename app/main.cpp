@@ -3,11 +3,13 @@
 #include "Libs/TestLib/Manager.h"
 #include "Libs/TestLib/SelfCheck.h"
 #include "Model/Loader/LoadManager.h"
+#include "Model/Series/SeriesDownload.h"
 #include "Overlay/dataLoading.h"
 #include "Overlay/wait.h"
 #include "Screens/splash.h"
 #include "backEvent.h"
 #include "const.h"
+#include "loader.h"
 #include "engine/native/Native.h"
 #include "engine/scene/Scene.h"
 
@@ -19,6 +21,8 @@ void registerStartScenes() {
 }
 
 void main(const engine::Value& launchArgs, bool selfCheck) {
+    SeriesDownload::removeLeftovers();
+    loader::removeLeftovers();
     registerStartScenes();
     if (Const::RUN_TESTS || selfCheck || Libs::TestLib::Manager::isNeedRunTests()) {
         Libs::TestLib::SelfCheck::start({

@@ -71,3 +71,43 @@ void BM_ZipExtract(benchmark::State& state) {
 BENCHMARK(BM_ZipExtract)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// An issue archive of many tiny entries, unpacked the way an issue is: every
+// entry named in `only`, the files flushed to disk before they take their
+// places (the second argument; flushing also writes out whatever else the
+// machine has pending, so it varies with the load).
+void BM_ZipManyTinyEntries(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::string tmpl = (fs::temp_directory_path() / "tarvel-zipbench-tiny-XXXXXX").string();
+    const fs::path dir = mkdtemp(tmpl.data());
+    const std::string archive = (dir / "issue.zip").string();
+    engine::data::ExtractOptions options;
+    options.sync = state.range(1) != 0;
+    {
+        int err = 0;
+        zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        static const char byte = 'x';
+        for (int i = 0; i < count; ++i) {
+            std::string name = "issue1/" + std::to_string(5001 + i / 100) + "/f" + std::to_string(i);
+            zip_file_add(za, name.c_str(), zip_source_buffer(za, &byte, 1, 0), ZIP_FL_ENC_UTF_8);
+            options.only.push_back(name);
+        }
+        zip_close(za);
+    }
+    const std::string out = (dir / "out").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(out);
+        state.ResumeTiming();
+        auto r = engine::data::extract(archive, out, options);
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["entries"] = count;
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ZipManyTinyEntries)->Args({2000, 1})->Args({20000, 1})->Args({20000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

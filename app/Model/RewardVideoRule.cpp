@@ -1,5 +1,7 @@
 #include "Model/RewardVideoRule.h"
 
+#include <cstdint>
+
 #include "Model/Settings/ConfigManager.h"
 #include "engine/core/Runtime.h"
 
@@ -12,7 +14,11 @@ int64_t remainingSeconds(int64_t now, const std::function<int64_t()>& lastReward
         refreshReward(now);
         last = now;
     }
-    return last + kCooldownSeconds - now;
+    // In a wider type: a moment from another store may lie anywhere.
+    const __int128 wait = static_cast<__int128>(last) + kCooldownSeconds - now;
+    if (wait > INT64_MAX) return INT64_MAX;
+    if (wait < INT64_MIN) return INT64_MIN;
+    return static_cast<int64_t>(wait);
 }
 
 int64_t remainingSeconds(int64_t now) {

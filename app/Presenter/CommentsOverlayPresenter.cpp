@@ -30,10 +30,17 @@ void closeWithAlert(const std::string& message) {
     engine::native::showAlert("Ошибка", message, {"Ок"});
 }
 
+// The last kMaxCommentsShown comments of the reply, in its order.
+Value newest(const Value& reply) {
+    if (reply.size() <= kMaxCommentsShown) return reply;
+    const engine::Array& all = reply.asArray();
+    return Value(engine::Array(all.end() - static_cast<std::ptrdiff_t>(kMaxCommentsShown), all.end()));
+}
+
 void onReply(const Value& reply) {
     callView("stopActivityIndicator");
     if (reply.isNull()) return closeWithAlert("Не удалось получить комментарии к сканворду");
-    if (reply.isArray() && reply.size() > 0) return callView("createGread", {reply});
+    if (reply.isArray() && reply.size() > 0) return callView("createGread", {newest(reply)});
     closeWithAlert("Нет комментариев");
 }
 
@@ -48,9 +55,20 @@ bool kept(char32_t c) {
 
 std::string commentText(const Value& comment) {
     if (!comment.isText()) return "";
+    // A character is at most 4 bytes: more than the bound's bytes are never
+    // looked at (a sequence cut at the end decodes as U+FFFD, which goes).
+    std::string bytes = func::decodeFromBase64(comment.asText());
+    if (bytes.size() > 4 * (kMaxCommentChars + 1)) bytes.resize(4 * (kMaxCommentChars + 1));
     std::u32string out;
-    for (char32_t c : utf8::decode(func::decodeFromBase64(comment.asText())))
-        if (kept(c)) out.push_back(c);
+    for (char32_t c : utf8::decode(bytes)) {
+        if (!kept(c)) continue;
+        if (out.size() == kMaxCommentChars) {
+            out.resize(kMaxCommentChars - 1);
+            out.push_back(U'…');
+            break;
+        }
+        out.push_back(c);
+    }
     return utf8::encode(out);
 }
 

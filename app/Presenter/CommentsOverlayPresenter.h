@@ -1,6 +1,7 @@
 #pragma once
 // The comments viewer's presenter: asks the game server for one puzzle's
 // comments and has the scene draw them, or closes it with an alert.
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Value.h"
@@ -17,9 +18,17 @@ bool onTapCancelButton(const engine::display::TouchEvent& event);
 // "will": cancels a remembered request; "did": the busy indicator off.
 void onHide(const engine::scene::SceneEvent& event);
 
+// The most comments the viewer draws: the newest of a longer reply (the
+// server lists them oldest first).
+inline constexpr size_t kMaxCommentsShown = 500;
+// The longest comment text drawn, in characters; a longer one is cut to end
+// in "…" within the bound.
+inline constexpr size_t kMaxCommentChars = 2000;
+
 // The text a bubble shows for a comment field: decoded from Base64, with
 // everything but letters, digits, punctuation proper and white space removed
-// (emoji, symbols, controls, bytes that are not UTF-8). "" when not text.
+// (emoji, symbols, controls, bytes that are not UTF-8), cut to
+// kMaxCommentChars. "" when not text.
 std::string commentText(const engine::Value& comment);
 
 }  // namespace CommentsOverlayPresenter

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <typeinfo>
@@ -31,6 +33,47 @@ std::string demangle(const char* name) {
     return status == 0 && d ? std::string(d.get()) : std::string(name);
 }
 
+std::string normalPath(const char* file) { return std::filesystem::path(file).lexically_normal().string(); }
+
+// The folder the project was built from, found from this very file's place
+// in the debug information ("" when there is none): frames in the project's
+// files are named relative to it, as the project names them.
+const std::string& projectRoot() {
+    static const std::string root = [] {
+        std::string found;
+        backtrace_pcinfo(
+            state(), reinterpret_cast<uintptr_t>(&projectRoot),
+            [](void* data, uintptr_t, const char* file, int, const char*) {
+                if (file) *static_cast<std::string*>(data) = normalPath(file);
+                return 1;
+            },
+            nullptr, &found);
+        const std::string self = "engine/core/Error.cpp";
+        if (found.size() > self.size() && found.compare(found.size() - self.size(), self.size(), self) == 0)
+            return found.substr(0, found.size() - self.size());
+        return std::string();
+    }();
+    return root;
+}
+
+// The project's own source folders.
+constexpr const char* kSourceFolders[] = {"app/", "engine/", "tests/", "tools/", "bench/", "assets/"};
+
+std::string shownPath(const char* file) {
+    std::string path = normalPath(file);
+    const std::string& root = projectRoot();
+    if (!root.empty() && path.rfind(root, 0) == 0) return path.erase(0, root.size());
+    // A compiler cache may record names relative to the folder each file
+    // was compiled in ("../../app/x.cpp"): their depth varies, their folder
+    // does not.
+    size_t start = 0;
+    while (path.compare(start, 3, "../") == 0) start += 3;
+    if (start > 0)
+        for (const char* folder : kSourceFolders)
+            if (path.compare(start, std::strlen(folder), folder) == 0) return path.substr(start);
+    return path;
+}
+
 int onFrame(void* data, uintptr_t, const char* file, int line, const char* function) {
     auto* c = static_cast<Collect*>(data);
     if (c->skip > 0) {
@@ -39,7 +82,7 @@ int onFrame(void* data, uintptr_t, const char* file, int line, const char* funct
     }
     if (!function && !file) return 0;
     c->out << "#" << c->index++ << " " << demangle(function);
-    if (file) c->out << " at " << file << ":" << line;
+    if (file) c->out << " at " << shownPath(file) << ":" << line;
     c->out << "\n";
     return c->index >= 40 ? 1 : 0;
 }

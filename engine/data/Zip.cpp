@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/core/Runtime.h"
 #include "engine/data/SafePath.h"
@@ -61,6 +62,13 @@ struct Planned {
     uint64_t size = 0;
 };
 
+// The hidden folder inside the target where an extraction writes its files
+// before they take their places, and keeps the files they replace until it
+// is done. Whatever a killed run leaves is in such a folder.
+constexpr const char* kStagingPrefix = ".unpack-";
+// Up to this many files an extraction flushes each file itself.
+constexpr size_t kFilesFlushedEach = 64;
+
 // What one extraction has put on disk, so a failure can take it all back.
 class Undo {
 public:
@@ -68,12 +76,23 @@ public:
         std::string path;
         std::string original;  // a hard link to the file it replaced, or empty
     };
+    std::string staging;  // the staging folder, once made
     std::vector<std::string> createdDirs;
     std::vector<std::pair<std::string, std::string>> temps;  // temporary, final
     std::vector<Placed> placed;
 
-    // Renames tmp over final, first keeping a file already there under a
-    // hidden name, so a later failure can put it back.
+    bool makeStaging(const std::filesystem::path& dest, std::string& error) {
+        std::string tmpl = (dest / (std::string(kStagingPrefix) + "XXXXXX")).string();
+        if (!::mkdtemp(tmpl.data())) {
+            error = "cannot create a folder in " + dest.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        staging = tmpl;
+        return true;
+    }
+
+    // Renames tmp over final, first keeping a file already there in the
+    // staging folder, so a later failure can put it back.
     bool place(const std::string& tmp, const std::string& final, std::string& error) {
         std::string original;
         struct stat st;
@@ -82,17 +101,12 @@ public:
                 error = "cannot place " + final + ": something else is there";
                 return false;
             }
-            const std::filesystem::path f(final);
-            for (int k = 0; original.empty(); ++k) {
-                std::string name = (f.parent_path() / ("." + f.filename().string() + ".orig-" +
-                                                       std::to_string(::getpid()) + "-" + std::to_string(k)))
-                                       .string();
-                if (::link(final.c_str(), name.c_str()) == 0) original = name;
-                else if (errno != EEXIST || k > 100) {
-                    error = "cannot keep " + final + ": " + std::strerror(errno);
-                    return false;
-                }
+            std::string name = staging + "/o" + std::to_string(placed.size());
+            if (::link(final.c_str(), name.c_str()) != 0) {
+                error = "cannot keep " + final + ": " + std::strerror(errno);
+                return false;
             }
+            original = std::move(name);
         }
         if (::rename(tmp.c_str(), final.c_str()) != 0) {
             error = "cannot place " + final + ": " + std::strerror(errno);
@@ -105,8 +119,9 @@ public:
 
     // Drops the kept originals once the whole extraction is in place.
     void commit() {
-        for (auto& p : placed)
-            if (!p.original.empty()) ::unlink(p.original.c_str());
+        std::error_code ec;
+        if (!staging.empty()) std::filesystem::remove_all(staging, ec);
+        staging.clear();
     }
 
     // Makes dir and its missing parents, remembering the ones it made.
@@ -134,6 +149,7 @@ public:
             if (it->original.empty()) ::unlink(it->path.c_str());
             else ::rename(it->original.c_str(), it->path.c_str());
         }
+        commit();
         for (auto it = createdDirs.rbegin(); it != createdDirs.rend(); ++it) ::rmdir(it->c_str());
         temps.clear();
         placed.clear();
@@ -145,18 +161,18 @@ bool cancelled(const ExtractOptions& o) { return o.cancel && o.cancel->load(); }
 
 // Writes one entry into a temporary file beside its final place.
 bool writeEntry(zip_t* za, const Planned& e, const std::filesystem::path& final, const ExtractOptions& options,
-                Undo& undo, std::string& error) {
+                bool syncFile, Undo& undo, std::string& error) {
     if (!undo.makeDirs(final.parent_path())) {
         error = "cannot create the folder of " + e.rel;
         return false;
     }
-    std::string tmpl = (final.parent_path() / ("." + final.filename().string() + ".part-XXXXXX")).string();
-    int fd = ::mkstemp(tmpl.data());
+    std::string tmp = undo.staging + "/" + std::to_string(undo.temps.size());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = "cannot create a file for " + e.rel + ": " + std::strerror(errno);
         return false;
     }
-    undo.temps.emplace_back(tmpl, final.string());
+    undo.temps.emplace_back(tmp, final.string());
     auto failWith = [&](const std::string& why) {
         ::close(fd);
         error = why;
@@ -186,7 +202,7 @@ bool writeEntry(zip_t* za, const Planned& e, const std::filesystem::path& final,
     }
     if (total != e.size) return failWith("corrupt entry " + e.rel + ": size differs");
     if (::fchmod(fd, fileMode()) != 0) return failWith("cannot set the mode of " + e.rel);
-    if (options.sync && ::fsync(fd) != 0) return failWith("cannot flush " + e.rel);
+    if (syncFile && ::fsync(fd) != 0) return failWith("cannot flush " + e.rel);
     if (::close(fd) != 0) {
         error = "cannot write " + e.rel + ": " + std::strerror(errno);
         return false;
@@ -232,10 +248,16 @@ ExtractResult extract(const std::string& zipPath, const std::string& destDir, co
     // Check every entry before writing anything.
     std::vector<Planned> plan;
     std::vector<bool> found(options.only.size(), false);
+    std::unordered_map<std::string_view, size_t> wanted;
+    for (size_t k = 0; k < options.only.size(); ++k) wanted.emplace(options.only[k], k);
     uint64_t total = 0;
     std::error_code sizeError;
     const uint64_t archiveBytes = std::filesystem::file_size(zipPath, sizeError);
     zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    if (n < 0 || static_cast<uint64_t>(n) > options.maxEntries) {
+        r.error = "archive refused: it holds more than " + std::to_string(options.maxEntries) + " entries";
+        return r;
+    }
     for (zip_int64_t i = 0; i < n; ++i) {
         auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t st;
@@ -262,9 +284,9 @@ ExtractResult extract(const std::string& zipPath, const std::string& destDir, co
             return r;
         }
         if (!options.only.empty()) {
-            auto it = std::find(options.only.begin(), options.only.end(), e.rel);
-            if (it == options.only.end()) continue;
-            found[static_cast<size_t>(it - options.only.begin())] = true;
+            auto it = wanted.find(e.rel);
+            if (it == wanted.end()) continue;
+            found[it->second] = true;
         }
         // What is on disk must be what the entry would become (or nothing):
         // replacing a folder or a link cannot be undone.
@@ -303,6 +325,14 @@ ExtractResult extract(const std::string& zipPath, const std::string& destDir, co
         return r;
     };
     if (!undo.makeDirs(dest)) return fail("cannot create " + dest.string());
+    {
+        std::string why;
+        if (!undo.makeStaging(dest, why)) return fail(why);
+    }
+    // A few files are flushed each on its own; many at once, as a flush of the
+    // whole file system, which writes out whatever else is pending too.
+    const size_t fileCount = static_cast<size_t>(std::count_if(plan.begin(), plan.end(), [](const Planned& p) { return !p.dir; }));
+    const bool syncEach = options.sync && fileCount <= kFilesFlushedEach;
     for (const auto& e : plan) {
         if (cancelled(options)) return fail("cancelled");
         std::filesystem::path final = dest / e.rel;
@@ -311,20 +341,53 @@ ExtractResult extract(const std::string& zipPath, const std::string& destDir, co
             continue;
         }
         std::string why;
-        if (!writeEntry(za.get(), e, final, options, undo, why)) return fail(why);
+        if (!writeEntry(za.get(), e, final, options, syncEach, undo, why)) return fail(why);
+    }
+    // The files are on disk before any of them takes its place.
+    if (options.sync && !syncEach) {
+        int dfd = ::open(undo.staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool synced = dfd >= 0 && ::syncfs(dfd) == 0;
+        if (dfd >= 0) ::close(dfd);
+        if (!synced) return fail("cannot flush the files of the archive: " + std::string(std::strerror(errno)));
     }
     // Every file is complete: only now do they take their places, so a corrupt
-    // entry late in the archive leaves earlier files (and what they replace) alone.
-    while (!undo.temps.empty()) {
-        auto [tmp, final] = undo.temps.front();
+    // entry late in the archive leaves earlier files (and what they replace)
+    // alone. Files named placeLast go after all others: one that marks its
+    // folder complete appears only once the rest is there, even if the run
+    // is killed on the way.
+    auto isLast = [&](const std::string& final) {
+        return !options.placeLast.empty() && std::filesystem::path(final).filename() == options.placeLast;
+    };
+    std::vector<size_t> order;
+    order.reserve(undo.temps.size());
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t k = 0; k < undo.temps.size(); ++k)
+            if (isLast(undo.temps[k].second) == (pass == 1)) order.push_back(k);
+    std::vector<std::pair<std::string, std::string>> pending = std::move(undo.temps);
+    undo.temps.clear();
+    for (size_t k = 0; k < order.size(); ++k) {
+        const auto& [tmp, final] = pending[order[k]];
         std::string why;
-        if (!undo.place(tmp, final, why)) return fail(why);
-        undo.temps.erase(undo.temps.begin());
+        if (!undo.place(tmp, final, why)) {
+            for (size_t rest = k; rest < order.size(); ++rest) undo.temps.push_back(pending[order[rest]]);
+            return fail(why);
+        }
+        if (options.afterPlace) options.afterPlace(undo.placed.size());
     }
     undo.commit();
     for (auto& p : undo.placed) r.files.push_back(p.path);
     r.ok = true;
     return r;
+}
+
+void removeUnpackLeftovers(const std::string& destDir) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(destDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kStagingPrefix, 0) != 0) continue;
+        std::error_code rec;
+        if (it->is_directory(rec) && !it->is_symlink(rec)) std::filesystem::remove_all(it->path(), rec);
+    }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -562,6 +563,28 @@ RequestId download(const std::string& url, const std::string& method, Listener l
 bool cancel(RequestId id) {
     if (id == 0 || !runtime().hasService<NetService>()) return false;
     return runtime().service<NetService>().cancel(id);
+}
+
+void removePartialDownloads(const std::string& dir, bool recursive) {
+    namespace fs = std::filesystem;
+    // The name mkstemp gives a transfer's file: the target's, ".part-", six characters.
+    auto partial = [](const std::string& name) {
+        const size_t at = name.size() >= 12 ? name.size() - 12 : std::string::npos;
+        return at != std::string::npos && at > 0 && name.compare(at, 6, ".part-") == 0;
+    };
+    std::error_code ec;
+    auto removeIfPartial = [&](const fs::directory_entry& e) {
+        std::error_code fec;
+        if (e.is_regular_file(fec) && !e.is_symlink(fec) && partial(e.path().filename().string()))
+            fs::remove(e.path(), fec);
+    };
+    if (recursive) {
+        for (fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec))
+            removeIfPartial(*it);
+    } else {
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) removeIfPartial(*it);
+    }
 }
 
 size_t pendingCount() {

@@ -90,6 +90,11 @@ bool isSendableUrl(const std::string& url);
 // Drops the transfer; its listener is never called again. Answers whether it was live.
 bool cancel(RequestId id);
 
+// Removes the partial files ("<name>.part-XXXXXX") that downloads killed with
+// their process left in dir (and its sub-folders when recursive; links are
+// not followed). Run before any download starts.
+void removePartialDownloads(const std::string& dir, bool recursive);
+
 // Transfers started and not yet ended or cancelled.
 size_t pendingCount();
 

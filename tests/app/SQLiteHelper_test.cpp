@@ -96,6 +96,25 @@ TEST_F(SQLiteHelperTest, ColumnPatchIsIdempotentAndTypesItsDefaults) {
     EXPECT_EQ(ids(db).size(), 2u);
 }
 
+// A patch that does not take is an error, never a silent skip: the app would
+// read a column that is not there.
+TEST_F(SQLiteHelperTest, ColumnPatchThatCannotTakeThrows) {
+    {
+        Database db((dir / "a.db").string());
+        fixture::makeCatalog(db, 2, 1, /*patch=*/false);
+        execQuery(db, "CREATE VIRTUAL TABLE v USING fts4(id)");
+    }
+    Database db((dir / "a.db").string());
+    EXPECT_THROW(SQLiteHelper::tryAddColumn(db, "v", "percent", "INTEGER", "0"), engine::Error);
+    EXPECT_THROW(SQLiteHelper::tryAddColumn(db, "absent", "percent", "INTEGER", "0"), engine::Error);
+    Database readOnly((dir / "a.db").string(), /*readOnly=*/true);
+    EXPECT_THROW(SQLiteHelper::tryAddColumn(readOnly, "scanword", "percent", "INTEGER", "0"), engine::Error);
+    // A column already there under another case is the same column.
+    execQuery(db, "ALTER TABLE scanword ADD COLUMN \"PERCENT\" INTEGER");
+    EXPECT_NO_THROW(SQLiteHelper::tryAddColumn(db, "scanword", "percent", "INTEGER", "0"));
+    EXPECT_FALSE(SQLiteHelper::dbColumnExists(db, "scanword", "percent"));
+}
+
 TEST_F(SQLiteHelperTest, SetDefaultFillsOnlySqlNulls) {
     Database db((dir / "a.db").string());
     fixture::makeCatalog(db, 3, 1);
@@ -245,6 +264,21 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Database& db) {
                       EXPECT_TRUE(execQuery(db, "SELECT name FROM sqlite_master WHERE name = 'promo'").empty());
                   }},
+        // A newer catalogue whose ids are stored as text or real: "5001" and
+        // 5001.0 are the player's 5001, so the row and its progress stay.
+        MergeCase{"IdsAsTextRealAndInteger", "",
+                  "CREATE TABLE loose (id, name, path, series_id);"
+                  "INSERT INTO loose SELECT CASE WHEN id % 3 = 0 THEN CAST(id AS TEXT) WHEN id % 3 = 1 THEN id * 1.0"
+                  " ELSE id END, name, path, series_id FROM scanword;"
+                  "INSERT INTO loose VALUES (' 41', 'n', 'issue2/41/', 1), (42.0, 'm', 'issue2/42/', 1);"
+                  "DELETE FROM loose WHERE id = 7.0; DROP TABLE scanword; ALTER TABLE loose RENAME TO scanword;",
+                  range(1, 10, {41, 42}, {7}), 4,
+                  [](Database& db) {
+                      EXPECT_EQ(row(db, 3).get("percent"), Value(50));
+                      EXPECT_EQ(row(db, 3).get("words_ids"), Value("[1,2]"));
+                      EXPECT_EQ(execQuery(db, "SELECT typeof(id) AS t FROM scanword WHERE id = 41").at(0).get("t"),
+                                Value("integer"));
+                  }},
         MergeCase{"HostileTableAndColumnNames",
                   "CREATE TABLE \"x\"\"; DROP TABLE scanword; --\" (id INTEGER PRIMARY KEY, \"c'o\"\"l\" TEXT);"
                   "INSERT INTO \"x\"\"; DROP TABLE scanword; --\" VALUES (1, 'old'), (2, 'gone');",
@@ -293,6 +327,10 @@ TEST_P(SlowMergeFailure, LeavesRowsAndVersionUnchanged) {
     EXPECT_EQ(execQuery(other, "SELECT percent FROM scanword WHERE id = 1")[0].get("percent"), Value(9));
 }
 
+// The newer scanword table without an integer key, so any value fits its ids.
+#define LOOSE "CREATE TABLE loose (id, name, path, series_id); INSERT INTO loose SELECT id, name, path, series_id FROM scanword;" \
+    "DROP TABLE scanword; ALTER TABLE loose RENAME TO scanword;"
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SlowMergeFailure,
     ::testing::Values(
@@ -301,6 +339,17 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         FailCase{"DeleteRefused",
                  "CREATE TRIGGER keep BEFORE DELETE ON scanword BEGIN SELECT RAISE(ABORT, 'kept'); END", ""},
+        // Ids that are no whole number match no player's row: the update is refused.
+        FailCase{"TextId", "", LOOSE "UPDATE scanword SET id = 'abc' WHERE id = 5"},
+        FailCase{"FractionalId", "", LOOSE "UPDATE scanword SET id = 5.5 WHERE id = 5"},
+        FailCase{"HugeId", "", LOOSE "UPDATE scanword SET id = 1e30 WHERE id = 5"},
+        FailCase{"BlobId", "", LOOSE "UPDATE scanword SET id = x'05' WHERE id = 5"},
+        FailCase{"NullId", "", LOOSE "UPDATE scanword SET id = NULL WHERE id = 5"},
+        // A version code that is no whole number in range would pin the
+        // player's version (at 2^63 - 1 or 0): refused with the update.
+        FailCase{"VersionCodeTooLarge", "", "UPDATE version SET code = '99999999999999999999'"},
+        FailCase{"VersionCodeText", "", "UPDATE version SET code = 'v5'"},
+        FailCase{"VersionCodeFraction", "", "UPDATE version SET code = 4.5"},
         FailCase{"NoVersionTableInPlayers", "DROP TABLE version", ""},
         FailCase{"NewerVersionUnreadable", "", "DROP TABLE version"}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });

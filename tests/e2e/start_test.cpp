@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <set>
 
 #include <unistd.h>
@@ -123,5 +124,44 @@ TEST(WholeStart, FirstAndLaterStartOnTheDemoContentReachHomeOnce) {
         auto ids = scanwordIds(engine::system::pathForFile("catalog.db", engine::system::BaseDir::Documents));
         for (const auto& id : demoIds) EXPECT_TRUE(ids.count(id)) << "puzzle " << id << " missing from catalog.db";
     }
+    content.stop();
+}
+
+// What a killed download or unpack left goes at the next start, before
+// anything downloads; the player's files stay.
+TEST(WholeStart, LeftoversOfAKilledRunAreRemovedAtStart) {
+    devserver::DevServer content(e2e::contentDir().string());
+    ASSERT_TRUE(content.start());
+    TempDir root;
+    registerHomeStandIn();
+    engine::testing::Harness h;
+    engine::system::setDataRoot(root.path.string());
+    const fs::path docs = engine::system::baseDirPath(engine::system::BaseDir::Documents);
+    const fs::path tmp = engine::system::baseDirPath(engine::system::BaseDir::Temporary);
+    auto put = [](const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    };
+    const std::vector<fs::path> leftovers = {
+        docs / ".unpack-Ab12Cd/0",                 // an issue's files that never took their places
+        docs / ".catalog-extract/catalog.db",      // a catalogue that never took its place
+        docs / "catalog.zip.part-x1Y2z3",          // a killed first download
+        tmp / "issue_1001.zip.part-Q9w8E7",        // a killed issue download
+        tmp / "covers/c1.jpg.part-aaaaaa",
+    };
+    const std::vector<fs::path> kept = {
+        docs / "issue1/5001/save_v2", docs / "issue1/5001/notes.part-of-it", tmp / "covers/c1.jpg",
+    };
+    for (const auto& p : leftovers) put(p, "junk");
+    for (const auto& p : kept) put(p, "player's");
+    Const::resetSettings();
+    Const::SERVER_PATH = content.baseUrl() + "/scanword/4/";
+
+    app::main();
+    ASSERT_TRUE(h.runUntil([&] { return h.currentScene() == Overlay::dataLoading::kHomeScene; }, 60000));
+
+    for (const auto& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_FALSE(fs::exists(docs / ".unpack-Ab12Cd"));
+    for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
     content.stop();
 }

@@ -3,10 +3,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
+
+#include <stb_image.h>
 
 #include "Model/Scanword/DataFormatFantom.h"
 #include "Model/Scanword/Grid/Cells/Question.h"
 #include "engine/core/Error.h"
+#include "engine/data/Utf8.h"
+#include "engine/display/Image.h"
 #include "engine/system/Confine.h"
 #include "engine/system/Files.h"
 
@@ -29,6 +34,33 @@ bool safePictureName(const std::string& name) {
 
 [[noreturn]] void entryError(size_t index, std::string_view field, const std::string& what) {
     throw engine::Error("data.json: entry " + std::to_string(index) + ", " + std::string(field) + ": " + what);
+}
+
+std::string cutClue(const std::string& text) {
+    // Bytes bound characters from above: most clues are far below either.
+    if (text.size() <= kMaxClueChars || engine::data::utf8::length(text) <= kMaxClueChars) return text;
+    return engine::data::utf8::sub(text, 1, static_cast<long long>(kMaxClueChars) - 1) + "…";
+}
+
+// The pixels the puzzle's distinct pictures would take decoded, from their
+// headers. A picture that would not be decoded (missing, unreadable, past
+// the engine's own bound) takes none.
+int64_t picturePixels(const Result& result, engine::system::BaseDir base) {
+    std::set<std::string> seen;
+    int64_t total = 0;
+    for (const auto& d : result.descriptors) {
+        const engine::Value& q = d.get("question");
+        if (!q.isText() || d.has("pictureRefused") || !Question::looksLikePicture(q.asText())) continue;
+        if (!seen.insert(q.asText()).second) continue;
+        int w = 0, h = 0, n = 0;
+        const std::string path = engine::system::pathForFile(q.asText(), base);
+        if (!stbi_info(path.c_str(), &w, &h, &n) || w <= 0 || h <= 0 || w > engine::display::maxImageSide ||
+            h > engine::display::maxImageSide)
+            continue;
+        const int64_t pixels = static_cast<int64_t>(w) * h;
+        if (pixels <= engine::display::maxImagePixels) total += pixels;
+    }
+    return total;
 }
 
 }  // namespace
@@ -86,11 +118,11 @@ Result parseText(const std::string& text, const std::string& folder, const std::
                     if (safePictureName(q)) {
                         fields.emplace(name, folder + q);
                     } else {
-                        fields.emplace(name, q);
+                        fields.emplace(name, cutClue(q));
                         fields.emplace("pictureRefused", true);
                     }
                 } else {
-                    fields.emplace(name, q);
+                    fields.emplace(name, cutClue(q));
                 }
                 continue;
             }
@@ -119,7 +151,10 @@ Result parse(const std::string& folder, engine::system::BaseDir base) {
     const std::string fullPath = engine::system::pathForFile(folder + "data.json", base);
     auto text = engine::system::readFile(fullPath, kMaxDataJsonBytes + 1);
     if (!text || text->size() > kMaxDataJsonBytes) throw engine::Error("can't decoded file by path " + fullPath);
-    return parseText(*text, folder, fullPath);
+    Result result = parseText(*text, folder, fullPath);
+    if (picturePixels(result, base) > kMaxPuzzlePicturePixels)
+        throw engine::Error("can't decoded file by path " + fullPath);
+    return result;
 }
 
 }  // namespace app::model::ParserDataJson

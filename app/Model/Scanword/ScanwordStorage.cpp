@@ -6,6 +6,7 @@
 #include "SQLiteHelper.h"
 #include "engine/core/Error.h"
 #include "engine/core/Runtime.h"
+#include "engine/native/Native.h"
 
 namespace ScanwordStorage {
 namespace {
@@ -29,12 +30,21 @@ Array query(std::string_view sql, const Array& params = {}) {
     return SQLiteHelper::execQuery(catalog(), sql, params);
 }
 
-// Updates whose failure nobody acts on: a note on the console and nothing else.
+struct WriteFailure {
+    bool told = false;
+};
+
+// A failed progress write (a full disk, a read-only data root) leaves the
+// game going; the player is told once per run that progress is not kept.
 void update(std::string_view sql, const Array& params) {
     try {
         query(sql, params);
     } catch (const engine::Error& e) {
         std::cerr << "ScanwordStorage: " << e.what() << "\n";
+        WriteFailure& f = engine::runtime().service<WriteFailure>();
+        if (f.told) return;
+        f.told = true;
+        engine::native::showAlert("Ошибка", "Не удалось сохранить прогресс", {"Ок"});
     }
 }
 

@@ -54,14 +54,23 @@ Array Series::getScanwords(int64_t offset, int64_t count, const Array& args) {
                                    params);
 }
 
+const std::vector<OwnIndex>& ownIndexes() {
+    static const std::vector<OwnIndex> indexes{
+        {"scanword_percent_id", "percent", "ON scanword (percent, id)"},
+        // The rows the player kept, in id order, for the "withoutDeleted" pages.
+        {"scanword_kept_id", "is_deleted", "ON scanword (id) WHERE IFNULL(is_deleted, 0) = 0"},
+    };
+    return indexes;
+}
+
+std::string OwnIndex::storedSql() const { return "CREATE INDEX " + std::string(name) + " " + definition; }
+
 void ensureIndexes() {
     if (!catalog().isOpen()) return;
-    if (!SQLiteHelper::dbColumnExists(catalog(), "scanword", "percent")) return;
-    SQLiteHelper::execQuery(catalog(), "CREATE INDEX IF NOT EXISTS scanword_percent_id ON scanword (percent, id)");
-    // The rows the player kept, in id order, for the "withoutDeleted" pages.
-    if (SQLiteHelper::dbColumnExists(catalog(), "scanword", "is_deleted"))
-        SQLiteHelper::execQuery(catalog(), "CREATE INDEX IF NOT EXISTS scanword_kept_id ON scanword (id)"
-                                           " WHERE IFNULL(is_deleted, 0) = 0");
+    for (const auto& index : ownIndexes()) {
+        if (!SQLiteHelper::dbColumnExists(catalog(), "scanword", index.needs)) continue;
+        SQLiteHelper::execQuery(catalog(), "CREATE INDEX IF NOT EXISTS " + std::string(index.name) + " " + index.definition);
+    }
 }
 
 }  // namespace Model::ScanwordList

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Value.h"
 
@@ -23,7 +24,18 @@ namespace WithoutDeleted { engine::Array getScanwords(int64_t offset, int64_t co
 // args[0]: the issue id.
 namespace Series { engine::Array getScanwords(int64_t offset, int64_t count, const engine::Array& args = {}); }
 
-// The index the ordered filters page through; made when the catalogue opens.
+// An index the app makes in the player's catalogue: its name, the column it
+// needs and its definition after the name.
+struct OwnIndex {
+    const char* name;
+    const char* needs;
+    const char* definition;
+    // The text SQLite keeps for it in the schema.
+    std::string storedSql() const;
+};
+const std::vector<OwnIndex>& ownIndexes();
+
+// The indexes the ordered filters page through; made when the catalogue opens.
 void ensureIndexes();
 
 }  // namespace Model::ScanwordList

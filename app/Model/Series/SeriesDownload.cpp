@@ -155,6 +155,9 @@ struct Unit::Impl : std::enable_shared_from_this<Impl> {
         engine::data::ExtractOptions options;
         options.only = take;
         options.sync = true;
+        // A puzzle counts as downloaded once its "data.json" is there: it
+        // comes last, so a kill on the way leaves it to be downloaded again.
+        options.placeLast = "data.json";
         // The rows change when the whole archive is in place, even if the
         // window or the unit is gone by then. How it ended reaches only the
         // window that started it: one closed since, or opened for another
@@ -178,6 +181,14 @@ struct Unit::Impl : std::enable_shared_from_this<Impl> {
         });
     }
 };
+
+void removeLeftovers() {
+    namespace sys = engine::system;
+    engine::data::removeUnpackLeftovers(sys::baseDirPath(BaseDir::Documents));
+    engine::net::removePartialDownloads(sys::baseDirPath(BaseDir::Temporary), /*recursive=*/true);
+    engine::net::removePartialDownloads(sys::baseDirPath(BaseDir::Caches), /*recursive=*/true);
+    engine::net::removePartialDownloads(sys::baseDirPath(BaseDir::Documents), /*recursive=*/false);
+}
 
 Unit::Unit(View view) : impl_(std::make_shared<Impl>()) { impl_->view = std::move(view); }
 

@@ -29,6 +29,11 @@ inline constexpr const char* kVanishedText =
     "Этот сканворд исчез в неизвестном направление, но у нас много других. Попробуйте загрузить другой.";
 
 // What the caller shows; any member may be empty.
+// Removes what a killed download or unpack left (partial downloads, an
+// issue's files that never took their places); the app runs it at start,
+// before anything downloads.
+void removeLeftovers();
+
 struct View {
     std::function<void()> startDownloadProgress;
     std::function<void()> showDownloadProgressError;

@@ -1,5 +1,6 @@
 #include "Model/Settings/ConfigManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -229,7 +230,14 @@ int64_t getHints() { return state().hints.get("count").asInt(); }
 void addHints(int64_t n) { state().hints["count"] = saturatingAdd(getHints(), n); }
 void useHint() { state().hints["count"] = saturatingAdd(getHints(), -1); }
 int64_t getReward() { return state().hints.get("reward").asInt(); }
-int64_t getLastRewardTime() { return state().hints.get("unixtime").asInt(); }
+int64_t getLastRewardTime() {
+    const Value& v = state().hints.get("unixtime");
+    if (v.isInteger()) return std::clamp(v.asInt(), kEarliestMoment, kLatestMoment);
+    const double d = v.asNumber(0);
+    if (!std::isfinite(d)) return kEarliestMoment;
+    return static_cast<int64_t>(
+        std::clamp(d, static_cast<double>(kEarliestMoment), static_cast<double>(kLatestMoment)));
+}
 
 void useReward() {
     state().hints["reward"] = saturatingAdd(getReward(), 1);

@@ -35,6 +35,11 @@ int64_t getHints();
 void addHints(int64_t n);
 void useHint();
 int64_t getReward();
+// The stored moment of the last credited video, read inside
+// [kEarliestMoment, kLatestMoment]: the file and the settings sync may hold
+// any number.
+inline constexpr int64_t kEarliestMoment = 0;
+inline constexpr int64_t kLatestMoment = 253402300799;  // 9999-12-31 23:59:59 UTC
 int64_t getLastRewardTime();
 void useReward();
 void refreshReward(int64_t epochSeconds);

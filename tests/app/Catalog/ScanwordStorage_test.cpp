@@ -6,6 +6,7 @@
 #include "SQLiteHelper.h"
 #include "app/CatalogFixture.h"
 #include "engine/core/Runtime.h"
+#include "engine/native/Native.h"
 
 namespace fs = std::filesystem;
 using engine::Value;
@@ -68,6 +69,22 @@ TEST_F(ScanwordStorageTest, ProgressWritesTouchOnlyWhatTheyMayChange) {
     EXPECT_DOUBLE_EQ(row(5).get("mark").asNumber(), 4.5);
     S::saveSolvingTime(5, 321);
     EXPECT_EQ(S::getSolvingTime(5), 321);
+}
+
+// A full disk or a data root that turned read-only: the player is told once
+// per run, not at every letter, and nothing else breaks.
+TEST_F(ScanwordStorageTest, AFailingProgressWriteIsToldOnce) {
+    catalog().close();
+    ASSERT_TRUE(catalog().open((dir / "catalog.db").string(), /*readOnly=*/true));
+    S::saveWords(1, "[1]");
+    S::saveSolvingTime(1, 5);
+    S::setScanwordStatusComplete(2);
+    ASSERT_EQ(engine::native::pendingAlerts().size(), 1u);
+    const auto* alert = engine::native::topAlert();
+    EXPECT_EQ(alert->title, "Ошибка");
+    EXPECT_EQ(alert->message, "Не удалось сохранить прогресс");
+    EXPECT_EQ(alert->buttons, std::vector<std::string>{"Ок"});
+    EXPECT_EQ(S::getSolvingTime(1), 0);
 }
 
 TEST_F(ScanwordStorageTest, MissingRowsAndNullsReadAsDefaults) {

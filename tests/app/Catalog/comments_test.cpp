@@ -153,6 +153,29 @@ TEST_F(CommentsTest, EveryKindOfReply) {
     EXPECT_EQ(ids.back(), "0");
 }
 
+// A reply of many comments or a huge one: the newest comments (the server
+// lists them oldest first) up to the bound, each cut to its bound.
+TEST_F(CommentsTest, ManyOrLongCommentsAreBounded) {
+    const size_t most = CommentsOverlayPresenter::kMaxCommentsShown;
+    const size_t longest = CommentsOverlayPresenter::kMaxCommentChars;
+    std::string huge;
+    for (size_t i = 0; i < longest + 500; ++i) huge += "ж";
+    EXPECT_EQ(CommentsOverlayPresenter::commentText(devserver::base64(huge)), huge.substr(0, 2 * (longest - 1)) + "…");
+    const std::string exact = huge.substr(0, 2 * longest);
+    EXPECT_EQ(CommentsOverlayPresenter::commentText(devserver::base64(exact)), exact);
+
+    Value reply = Value::array();
+    for (size_t i = 0; i <= most; ++i) reply.push(comment("Читатель", devserver::base64("отзыв " + std::to_string(i))));
+    scripted(reply.dump());
+    open(Value::object({{"idScanword", 1}}));
+    settle();
+    ASSERT_EQ(h.overlay(), Overlay::comments::kSceneName);
+    auto texts = shownTexts();
+    EXPECT_EQ(static_cast<size_t>(std::count(texts.begin(), texts.end(), "Читатель")), most);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "отзыв 0"), texts.end()) << "the oldest is left out";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "отзыв " + std::to_string(most)), texts.end());
+}
+
 TEST_F(CommentsTest, NoParamsSendsNothingAndClosingFirstCancels) {
     open(Value());
     h.advance(100);

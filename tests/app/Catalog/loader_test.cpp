@@ -118,6 +118,14 @@ protected:
         }
         return readAll(copy);
     }
+    // SQL that rebuilds the scanword table with an extra column declaration
+    // (and table options), keeping its rows; its ids without an integer key.
+    static std::string kRebuilt(const std::string& column, const std::string& options = "") {
+        return "CREATE TABLE s2 (id ANY, name TEXT, path TEXT, cover TEXT, series_id INTEGER, status INTEGER, " + column +
+               ")" + options +
+               "; INSERT INTO s2 (id, name, path, cover, series_id, status) SELECT id, name, path, cover, series_id,"
+               " status FROM scanword; DROP TABLE scanword; ALTER TABLE s2 RENAME TO scanword;";
+    }
     void publishDb(const fs::path& db) { writeZip(serverDir / "catalog.zip", {{"catalog.db", readAll(db)}}); }
     // The player already holds a catalogue.
     void install(int version, int first, int last) { makeDb(docs() / "catalog.db", version, first, last, true); }
@@ -373,6 +381,21 @@ TEST_F(LoaderTest, FirstStartWithoutNetworkShowsTheMissingAlertOnce) {
     EXPECT_TRUE(hintLogs.empty());
 }
 
+// A first start that cannot write its own folder (a read-only or blocked
+// data root) says so, not that the network is missing.
+TEST_F(LoaderTest, FirstStartWithAnUnwritableFolderSaysSo) {
+    publish(1, 1, 3);
+    fs::remove_all(root / "data");
+    std::ofstream(root / "data") << "a file where the data folder should be";
+    runStep();
+    ASSERT_TRUE(failed());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{loader::kUnwritableFolderText});
+    ASSERT_TRUE(engine::native::answerAlert(1));
+    engine::runtime().advance(100);
+    EXPECT_TRUE(engine::runtime().exitRequested());
+    fs::remove(root / "data");
+}
+
 TEST_F(LoaderTest, ArchivesThatAreNotOneCatalogueAreRefused) {
     fs::path good = root / "build" / "catalog.db";
     makeDb(good, 1, 1, 2, false);
@@ -389,6 +412,24 @@ TEST_F(LoaderTest, ArchivesThatAreNotOneCatalogueAreRefused) {
         // Opens, but would break the player's progress or every later start.
         {"trigger", {{"catalog.db", altered(good, "CREATE TRIGGER t AFTER UPDATE ON scanword BEGIN DELETE FROM scanword; END")}}},
         {"view", {{"catalog.db", altered(good, "CREATE VIEW v AS SELECT * FROM scanword")}}},
+        // Pass for a catalogue, then make every write of the player's progress
+        // fail, or every start.
+        {"virtual scanword",
+         {{"catalog.db", altered(good, "DROP TABLE scanword; CREATE VIRTUAL TABLE scanword USING fts4(id, path)")}}},
+        {"check constraint", {{"catalog.db", altered(good, kRebuilt("percent INTEGER CHECK (percent = 0)"))}}},
+        {"check as a table constraint", {{"catalog.db", altered(good, kRebuilt("percent INTEGER, \"x\" INTEGER,"
+                                                                               " CONSTRAINT c CHECK(percent = 0)"))}}},
+        {"strict table", {{"catalog.db", altered(good, kRebuilt("percent INTEGER", " STRICT"))}}},
+        {"generated column",
+         {{"catalog.db", altered(good, "ALTER TABLE scanword ADD COLUMN g INTEGER GENERATED ALWAYS AS (id * 2)")}}},
+        {"expression index",
+         {{"catalog.db", altered(good, "CREATE INDEX boom ON scanword (abs(-9223372036854775807 - status))")}}},
+        {"unique index", {{"catalog.db", altered(good, "CREATE UNIQUE INDEX u ON scanword (name)")}}},
+        {"unique column", {{"catalog.db", altered(good, kRebuilt("percent INTEGER UNIQUE"))}}},
+        {"index under the app's name",
+         {{"catalog.db", altered(good, "CREATE UNIQUE INDEX scanword_percent_id ON scanword (status, id)")}}},
+        {"version code not a whole number", {{"catalog.db", altered(good, "UPDATE version SET code = '1e30'")}}},
+        {"text ids", {{"catalog.db", altered(good, kRebuilt("percent INTEGER") + "UPDATE scanword SET id = 'a' || id")}}},
         {"no version", {{"catalog.db", altered(good, "DROP TABLE version")}}},
         {"no scanword", {{"catalog.db", altered(good, "DROP TABLE scanword")}}},
         {"no series", {{"catalog.db", altered(good, "DROP TABLE series")}}},
@@ -403,7 +444,7 @@ TEST_F(LoaderTest, ArchivesThatAreNotOneCatalogueAreRefused) {
 
         runStep();
 
-        ASSERT_TRUE(failed());
+        EXPECT_TRUE(failed());
         EXPECT_EQ(alertMessages(), (std::vector<std::string>{kCannotExtract, kMissing}));
         // Only the archive stays; nothing was written beside or above it.
         EXPECT_EQ(leftovers(docs()), std::vector<std::string>{"catalog.zip"});
@@ -463,6 +504,49 @@ TEST_F(LoaderTest, AfterDeletingTheNextStartTakesTheFirstStartRoad) {
     runStep();
     ASSERT_TRUE(succeeded());
     EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM scanword").at(0).get("n").asInt(), 4);
+}
+
+// A player's catalogue that opens but cannot serve: the same integrity alert
+// as a damaged file, whose "Удалить" leads to a fresh download.
+TEST_F(LoaderTest, OwnCatalogueOfTheWrongShapeGetsTheIntegrityAlert) {
+    fs::path good = root / "build" / "good.db";
+    makeDb(good, 1, 1, 3, true);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"no scanword", altered(good, "DROP TABLE scanword")},
+        {"virtual scanword", altered(good, "DROP TABLE scanword; CREATE VIRTUAL TABLE scanword USING fts4(id, path)")},
+        {"check constraint", altered(good, "DROP TABLE scanword; CREATE TABLE scanword (id INTEGER PRIMARY KEY,"
+                                           " path TEXT, percent INTEGER CHECK (percent = 0))")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        publish(2, 1, 4);
+        fs::create_directories(docs());
+        std::ofstream(docs() / "catalog.db", std::ios::binary) << c.bytes;
+
+        runStep(10000);
+
+        EXPECT_FALSE(ended);
+        ASSERT_NE(engine::native::topAlert(), nullptr);
+        EXPECT_EQ(engine::native::topAlert()->title, "Ошибка целостности БД");
+        EXPECT_EQ(engine::native::pendingAlerts().size(), 1u);
+        EXPECT_EQ(readAll(docs() / "catalog.db"), c.bytes);  // never patched
+        ASSERT_TRUE(engine::native::answerAlert(2));
+        EXPECT_FALSE(fs::exists(docs() / "catalog.db"));
+
+        engine::Runtime::reset(true);  // the next run takes the first-start road
+        engine::runtime().setExitOnUnhandled(false);
+        ended = false;
+        runStep();
+        ASSERT_TRUE(succeeded());
+        EXPECT_TRUE(alertMessages().empty());
+        EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM scanword").at(0).get("n").asInt(), 4);
+    }
 }
 
 TEST_F(LoaderTest, DemoContentInstallsAndUpdates) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <new>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -109,6 +111,18 @@ TEST_F(RuntimeTest, StandardExceptionsAreTracedWhereThrown) {
     } catch (const std::out_of_range& e) {
         EXPECT_NE(thrownStackTrace(e).find("readsPastTheEnd"), std::string::npos);
     }
+}
+
+// A crash report names the project's files as the project does, not by
+// the path of the machine that built it.
+TEST_F(RuntimeTest, StackTracesNameProjectFilesRelativeToTheProject) {
+    const std::string trace = captureStackTrace();
+    EXPECT_NE(trace.find(" at tests/engine/core/runtime_test.cpp:"), std::string::npos) << trace;
+    const char* source = std::getenv("TARVEL_SOURCE_DIR");
+    if (source && *source) {
+        EXPECT_EQ(trace.find(source), std::string::npos) << trace;
+    }
+    EXPECT_EQ(trace.find("/../"), std::string::npos) << trace;
 }
 
 TEST_F(RuntimeTest, UnhandledErrorWithoutListenerIsKept) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -295,4 +296,98 @@ TEST_F(ZipTest, AFailedExtractionPutsBackEveryFileItReplaced) {
     ASSERT_TRUE(extract(archive, out.string()).ok);
     EXPECT_EQ(slurp(out / "x.txt"), "new x");
     EXPECT_EQ(tree(out), (std::vector<std::string>{"d", "d/e", "x.txt"}));
+}
+
+namespace {
+
+// An archive of `count` one-byte files "f<k>".
+void makeTinyZip(const std::string& path, int count) {
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    static const char byte = 'x';
+    for (int k = 0; k < count; ++k)
+        ASSERT_GE(zip_file_add(za, ("f" + std::to_string(k)).c_str(), zip_source_buffer(za, &byte, 1, 0), 0), 0);
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+}  // namespace
+
+TEST_F(ZipTest, ArchivesOfTooManyEntriesAreRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        int entries;
+        uint64_t limit;
+        bool ok;
+    };
+    const Case cases[] = {
+        {3, 3, true},
+        {4, 3, false},  // folders count too: each costs a file or a folder on disk
+        {static_cast<int>(maxArchiveEntries) + 1, maxArchiveEntries, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        fs::remove_all(out);
+        makeTinyZip(archive, c.entries);
+        ExtractOptions options;
+        options.maxEntries = c.limit;
+        auto r = extract(archive, out.string(), options);
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+        if (!c.ok) {
+            EXPECT_NE(r.error.find("entries"), std::string::npos) << r.error;
+            EXPECT_FALSE(fs::exists(out));
+        }
+    }
+}
+
+// A process killed while the files take their places: a folder's marker file
+// (placed last) is there only with every other file of its folder, and what
+// the killed run left is removed by the next one before it unpacks.
+TEST_F(ZipTest, AKillWhilePlacingNeverShowsAFolderCompleteBeforeItIs) {
+    std::vector<Entry> entries;
+    for (int folder = 1; folder <= 3; ++folder) {
+        // The marker sorts and is stored first, as a careless archiver leaves it.
+        entries.push_back({"issue/" + std::to_string(folder) + "/data.json", "{}"});
+        for (int k = 0; k < 4; ++k)
+            entries.push_back({"issue/" + std::to_string(folder) + "/p" + std::to_string(k) + ".png", "png"});
+    }
+    makeZip(archive, entries);
+    const size_t files = entries.size();
+    for (size_t killAt = 1; killAt < files; ++killAt) {
+        SCOPED_TRACE(killAt);
+        fs::remove_all(out);
+        fs::create_directories(out / "issue/2");
+        std::ofstream(out / "issue/2/p0.png") << "old";  // a file the run replaces
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ExtractOptions options;
+            options.sync = true;
+            options.placeLast = "data.json";
+            options.afterPlace = [killAt](size_t placed) {
+                if (placed == killAt) ::_exit(9);  // no unwinding, no rollback: a kill
+            };
+            extract(archive, out.string(), options);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 9);
+
+        for (int folder = 1; folder <= 3; ++folder) {
+            const fs::path dir = out / "issue" / std::to_string(folder);
+            if (!fs::exists(dir / "data.json")) continue;
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(slurp(dir / ("p" + std::to_string(k) + ".png")), "png");
+        }
+        removeUnpackLeftovers(out.string());
+        for (const auto& path : tree(out)) {
+            const std::string name = fs::path(path).filename().string();
+            EXPECT_TRUE(name == "issue" || name.size() == 1 || name == "data.json" || name.ends_with(".png")) << path;
+        }
+        // The next run over the leftovers completes the issue.
+        ExtractOptions options;
+        options.placeLast = "data.json";
+        ASSERT_TRUE(extract(archive, out.string(), options).ok);
+        EXPECT_EQ(tree(out).size(), 1 + 3 + files);
+    }
 }

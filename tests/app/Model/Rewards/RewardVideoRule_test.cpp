@@ -71,4 +71,31 @@ TEST_F(RewardVideoRuleTest, MomentAheadOfTheClockIsPulledBackAndSaved) {
     EXPECT_EQ(RewardVideoRule::remainingSeconds(kNow + 301), -1);
 }
 
+// A stored moment far outside any clock (a hostile file, a server's
+// settings): read back inside the sane range, and the wait stays in range.
+TEST_F(RewardVideoRuleTest, StoredMomentsOutsideAnyClockAreClampedWhenRead) {
+    struct Case {
+        const char* what;
+        Value unixtime;
+        int64_t read;
+    } cases[] = {
+        {"the least integer", Value(INT64_MIN), ConfigManager::kEarliestMoment},
+        {"negative", Value(-5), ConfigManager::kEarliestMoment},
+        {"the greatest integer", Value(INT64_MAX), ConfigManager::kLatestMoment},
+        {"a real far beyond", Value(1e300), ConfigManager::kLatestMoment},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = engine::system::baseDirPath(engine::system::BaseDir::Documents) + "/config.json";
+        engine::system::writeFile(path, Value::object({{"hints", Value::object({{"unixtime", c.unixtime}})}}).dump());
+        ConfigManager::load();
+        EXPECT_EQ(ConfigManager::getLastRewardTime(), c.read);
+    }
+    // The rule over another store does its arithmetic in range too.
+    auto keep = [](int64_t) {};
+    EXPECT_EQ(RewardVideoRule::remainingSeconds(kNow, [] { return INT64_MIN; }, keep), INT64_MIN);
+    EXPECT_EQ(RewardVideoRule::remainingSeconds(INT64_MAX, [] { return INT64_MIN; }, keep), INT64_MIN);
+    EXPECT_EQ(RewardVideoRule::remainingSeconds(INT64_MAX, [] { return INT64_MAX - 1; }, keep), 299);
+}
+
 }  // namespace

@@ -85,6 +85,35 @@ TEST(ParserDataJson, TypeIsFantomOnlyWhenSomePosition12IsSet) {
     EXPECT_EQ(empty.type, "scanword");
 }
 
+// A clue's text is bounded in characters (not bytes): a longer one is cut
+// and ends in "…", so no later layout of it can take long.
+TEST(ParserDataJson, LongClueTextsAreCut) {
+    const size_t limit = ParserDataJson::kMaxClueChars;
+    auto repeat = [](const std::string& unit, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string clue;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"at the limit", repeat("ж", limit), repeat("ж", limit)},
+        {"one past", repeat("ж", limit + 1), repeat("ж", limit - 1) + "…"},
+        {"words", repeat("да ", 100000), repeat("да ", (limit - 1) / 3) + "…"},
+        {"ascii without a space", std::string(900000, 'a'), std::string(limit - 1, 'a') + "…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string json = "[[1," + Value(c.clue).dump() + R"(,0,0,1,1,"А",0,0,"h",1]])";
+        auto r = parseEntries(json);
+        ASSERT_EQ(r.descriptors.size(), 1u);
+        EXPECT_EQ(r.descriptors[0].get("question").asText(), c.expected);
+    }
+}
+
 TEST(ParserDataJson, MalformedEntriesStopTheParse) {
     const char* bad[] = {
         R"([[null,null,0,0]])",                  // position 2 must be a string in every entry
@@ -141,6 +170,80 @@ TEST_F(ScanwordTest, HostileDataJsonIsTheUndecodableFileError) {
             FAIL() << "no error for " << text.size() << " bytes";
         } catch (const engine::Error& e) {
             EXPECT_EQ(std::string(e.what()), "can't decoded file by path " + path);
+        }
+    }
+}
+
+namespace {
+
+// The first bytes of a PNG: enough for its header to claim a size, whatever
+// pixels (none) follow.
+std::string pngHeader(uint32_t w, uint32_t h) {
+    std::string s("\x89PNG\r\n\x1a\n", 8);
+    auto be32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+    };
+    be32(13);
+    s += "IHDR";
+    be32(w);
+    be32(h);
+    s += std::string("\x08\x06\x00\x00\x00", 5);
+    be32(0);  // the checksum, which a header read does not check
+    return s;
+}
+
+}  // namespace
+
+// Pictures are decoded whole: a puzzle whose distinct pictures claim more
+// pixels together than the bound is refused as undecodable, from their
+// headers alone.
+TEST_F(ScanwordTest, PicturesBeyondThePuzzlesPixelBoundRefuseIt) {
+    const int64_t big = 4096LL * 4096;
+    ASSERT_GT(4 * big, ParserDataJson::kMaxPuzzlePicturePixels);
+    ASSERT_LE(3 * big, ParserDataJson::kMaxPuzzlePicturePixels);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> pictures;  // clue picture name, file bytes
+        bool refused;
+    };
+    auto many = [](int n, const std::string& bytes, bool distinct) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (int i = 0; i < n; ++i) out.push_back({"p" + std::to_string(distinct ? i : 0) + ".jpg", bytes});
+        return out;
+    };
+    const Case cases[] = {
+        {"three at the largest size", many(3, pngHeader(4096, 4096), true), false},
+        {"four at the largest size", many(4, pngHeader(4096, 4096), true), true},
+        {"one picture in many clues", many(25, pngHeader(4096, 4096), false), false},
+        {"many small", many(25, pngHeader(300, 300), true), false},
+        // Never decoded, so never counted: it shows as an empty box.
+        {"one past its own bound", many(2, pngHeader(8192, 8192), true), false},
+        {"not pictures", many(25, "not a picture", true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = documents() / "puzzles/pictures";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::string json = "[";
+        int x = 0;
+        for (const auto& [name, bytes] : c.pictures) {
+            std::ofstream(dir / name, std::ios::binary) << bytes;
+            json += (x ? "," : "") + std::string("[1,\"") + name + "\"," + std::to_string(x) + ",0,1,1,\"А\"," +
+                    std::to_string(x) + ",1,\"v\",1]";
+            ++x;
+        }
+        std::ofstream(dir / "data.json") << json + "]";
+        const std::string path = engine::system::pathForFile("puzzles/pictures/data.json", engine::system::BaseDir::Documents);
+        if (c.refused) {
+            try {
+                ParserDataJson::parse(folder("pictures"));
+                FAIL() << "no error";
+            } catch (const engine::Error& e) {
+                EXPECT_EQ(std::string(e.what()), "can't decoded file by path " + path);
+            }
+        } else {
+            EXPECT_EQ(ParserDataJson::parse(folder("pictures")).descriptors.size(), c.pictures.size());
         }
     }
 }

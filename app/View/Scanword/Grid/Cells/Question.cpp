@@ -107,17 +107,35 @@ void Question::setTextQuestion(const std::string& t) {
     text->setWidth(0);
     text->setFontSize(size);
     // Clues wrap between words, so the longest word sets the largest size
-    // that keeps every word whole.
-    double widest = 0;
+    // that keeps every word whole: one word a line, measured in one layout.
+    std::string lines;
     for (const std::string& word : words(t)) {
-        text->setText(word);
-        widest = std::max(widest, text->textWidth());
+        if (!lines.empty()) lines += '\n';
+        lines += word;
     }
+    text->setText(lines);
+    const double widest = lines.empty() ? 0 : text->textWidth();
     if (widest > boxW) size = std::max(1.0, std::floor(size * boxW / widest));
     text->setText(t);
-    text->setFontSize(size);
     text->setWidth(boxW);
-    while ((text->textHeight() > boxH || text->textWidth() > boxW) && size > 1) text->setFontSize(--size);
+    auto fits = [&](double candidate) {
+        text->setFontSize(candidate);
+        return text->textHeight() <= boxH && text->textWidth() <= boxW;
+    };
+    if (fits(size)) return;
+    // The largest whole size below that fits (1 when none does), found by
+    // halving: a few layouts however far the text must shrink.
+    double best = 1, lo = 1, hi = size - 1;
+    while (lo <= hi) {
+        const double mid = std::floor((lo + hi) / 2);
+        if (fits(mid)) {
+            best = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    text->setFontSize(best);
 }
 
 }  // namespace View::Scanword::Grid::Cells

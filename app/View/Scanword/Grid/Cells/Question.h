@@ -14,8 +14,8 @@ public:
     static std::shared_ptr<Question> create(app::model::Cell& cell, const engine::display::GroupPtr& group);
 
     void setState(int state, const std::optional<StateOptions>& options = std::nullopt) override;
-    // Shows the text at the clue size, wrapped between words and shrunk one
-    // step at a time until it fits the cell less its padding.
+    // Shows the text at the clue size, wrapped between words, at the largest
+    // whole size that fits the cell less its padding.
     void setTextQuestion(const std::string& text) override;
     bool isEnlarged() const { return enlarged_; }
     // The clue font size before any shrinking.

@@ -73,33 +73,75 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 // --- what drawing reads, hashed ---
 
+// Word-at-a-time hashing in four independent lanes, so the check of a whole
+// still tree every frame costs little: what is hashed is a snapshot of what
+// drawing reads, so a changed value changes the result.
 struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        auto* c = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    uint64_t lane[4] = {1469598103934665603ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull};
+    unsigned n = 0;
+    [[gnu::always_inline]] void word(uint64_t w) {
+        uint64_t& l = lane[n++ & 3];
+        l = (l ^ w) * 0x100000001B3ull;
+        l ^= l >> 29;
+    }
+    uint64_t value() const {
+        uint64_t h = n;
+        for (uint64_t l : lane) h = (h ^ l) * 0x9E3779B97F4A7C15ull, h ^= h >> 32;
+        return h;
     }
     template <typename T>
-    Hasher& operator<<(const T& v) {
+    [[gnu::always_inline]] Hasher& operator<<(const T& v) {
         static_assert(std::is_trivially_copyable_v<T>);
-        bytes(&v, sizeof v);
+        if constexpr (sizeof(T) <= sizeof(uint64_t)) {
+            uint64_t w = 0;
+            std::memcpy(&w, &v, sizeof v);
+            word(w);
+        } else {
+            const auto* c = reinterpret_cast<const unsigned char*>(&v);
+            for (size_t i = 0; i < sizeof v; i += sizeof(uint64_t)) {
+                uint64_t w = 0;
+                std::memcpy(&w, c + i, std::min(sizeof(uint64_t), sizeof v - i));
+                word(w);
+            }
+        }
         return *this;
     }
     Hasher& operator<<(const std::string& v) {
-        *this << v.size();
-        bytes(v.data(), v.size());
+        word(v.size());
+        if (v.size() > 64) {
+            word(std::hash<std::string>{}(v));
+            return *this;
+        }
+        for (size_t i = 0; i < v.size(); i += sizeof(uint64_t)) {
+            uint64_t w = 0;
+            std::memcpy(&w, v.data() + i, std::min(sizeof(uint64_t), v.size() - i));
+            word(w);
+        }
         return *this;
     }
     Hasher& operator<<(const Color& c) { return *this << c.r << c.g << c.b << c.a; }
+    // Only what drawing reads of each kind of paint.
     Hasher& operator<<(const Paint& p) {
-        *this << static_cast<int>(p.kind) << p.color << p.file << p.sheet.get() << p.frame << p.color2 << p.direction
-              << p.rotation;
+        *this << static_cast<int>(p.kind);
+        switch (p.kind) {
+            case Paint::Kind::None: break;
+            case Paint::Kind::Solid: *this << p.color; break;
+            case Paint::Kind::Image: *this << p.color << p.file << p.rotation; break;
+            case Paint::Kind::SheetFrame: *this << p.color << p.sheet.get() << p.frame << p.rotation; break;
+            case Paint::Kind::Gradient: *this << p.color << p.color2 << p.direction; break;
+        }
         return *this;
     }
 };
 
 // Whether drawing obj reads state the tree does not hold (registered drawers).
 bool drawnByDrawer(const DisplayObject& obj);
+const DrawSignature* drawSignatureOf(const DisplayObject& obj);
+struct DrawerOf {
+    const Drawer* drawer;
+    const DrawSignature* signature;
+};
+const DrawerOf& drawerOf(const DisplayObject& obj);
 
 // Everything of obj itself but its place (position, scale, turn, alpha), and
 // its children in full; false in *cacheable when a drawer draws part of it.
@@ -114,14 +156,16 @@ void hashObject(Hasher& h, const DisplayObject& obj, bool* cacheable) {
 
 void hashContent(Hasher& h, const DisplayObject& obj, bool* cacheable) {
     using K = DisplayObject::Kind;
-    h << static_cast<int>(obj.kind()) << obj.anchorX << obj.anchorY << obj.width() << obj.height();
-    h << obj.fill << obj.stroke << obj.strokeWidth << obj.maskFile << obj.maskX << obj.maskY << obj.maskScaleX
-      << obj.maskScaleY;
+    h << static_cast<int>(obj.kind()) << obj.anchorX << obj.anchorY;
+    // A plain group's size is its children's, which are hashed below: measuring
+    // it here would walk the subtree again at every level.
+    if (obj.kind() != K::Group) h << obj.width() << obj.height();
+    h << obj.fill << obj.stroke << obj.strokeWidth << obj.maskFile;
+    if (!obj.maskFile.empty()) h << obj.maskX << obj.maskY << obj.maskScaleX << obj.maskScaleY;
     if (obj.effect) h << obj.effect->name << obj.effect->params.dump();
     if (drawnByDrawer(obj)) {
         if (cacheable) *cacheable = false;
-        auto it = drawSignatures().find(std::type_index(typeid(obj)));
-        if (it != drawSignatures().end() && it->second) h << it->second(obj);
+        if (const DrawSignature* sig = drawSignatureOf(obj)) h << (*sig)(obj);
     }
     switch (obj.kind()) {
         case K::Group:
@@ -660,11 +704,10 @@ void clipDevice(cairo_t* cr, const std::array<double, 4>& box) {
 }
 
 void drawContent(cairo_t* cr, const DisplayObject& obj, double a) {
-    auto dit = drawers().find(std::type_index(typeid(obj)));
-    if (dit != drawers().end()) {
+    if (const Drawer* drawer = drawerOf(obj).drawer) {
         if (a < 1) cairo_push_group(cr);
         cairo_save(cr);
-        dit->second(cr, obj);
+        (*drawer)(cr, obj);
         cairo_restore(cr);
         if (a < 1) {
             cairo_pop_group_to_source(cr);
@@ -715,14 +758,56 @@ void drawContent(cairo_t* cr, const DisplayObject& obj, double a) {
 
 }  // namespace
 
-void registerDrawer(std::type_index type, Drawer fn) { drawers()[type] = std::move(fn); }
-void registerDrawSignature(std::type_index type, DrawSignature fn) { drawSignatures()[type] = std::move(fn); }
+namespace {
+// Drawers and signatures by the address of the object's type, looked up per
+// object per frame: a type_index hashes the type's name, this hashes a pointer.
+std::unordered_map<const std::type_info*, DrawerOf>& drawerOfType() {
+    static std::unordered_map<const std::type_info*, DrawerOf> d;
+    return d;
+}
+const DrawerOf& findDrawerOf(const std::type_info* t);
+// The last type asked for: neighbours in the tree are mostly of one type.
+const std::type_info* lastType = nullptr;
+const DrawerOf* lastDrawer = nullptr;
+void forgetDrawers() {
+    drawerOfType().clear();
+    lastType = nullptr;
+    lastDrawer = nullptr;
+}
+const DrawerOf& drawerOf(const DisplayObject& obj) {
+    const std::type_info* t = &typeid(obj);
+    if (t == lastType) return *lastDrawer;
+    const DrawerOf& d = findDrawerOf(t);
+    lastType = t;
+    lastDrawer = &d;
+    return d;
+}
+const DrawerOf& findDrawerOf(const std::type_info* t) {
+    auto& known = drawerOfType();
+    auto it = known.find(t);
+    if (it != known.end()) return it->second;
+    auto d = drawers().find(std::type_index(*t));
+    auto sg = drawSignatures().find(std::type_index(*t));
+    return known[t] = {d != drawers().end() && d->second ? &d->second : nullptr,
+                       sg != drawSignatures().end() && sg->second ? &sg->second : nullptr};
+}
+}  // namespace
+
+void registerDrawer(std::type_index type, Drawer fn) {
+    drawers()[type] = std::move(fn);
+    forgetDrawers();
+}
+void registerDrawSignature(std::type_index type, DrawSignature fn) {
+    drawSignatures()[type] = std::move(fn);
+    forgetDrawers();
+}
 
 namespace {
 bool drawnByDrawer(const DisplayObject& obj) {
     using K = DisplayObject::Kind;
-    return obj.kind() == K::Native || obj.kind() == K::Custom || drawers().count(std::type_index(typeid(obj)));
+    return obj.kind() == K::Native || obj.kind() == K::Custom || drawerOf(obj).drawer;
 }
+const DrawSignature* drawSignatureOf(const DisplayObject& obj) { return drawerOf(obj).signature; }
 }  // namespace
 
 RenderStats& renderStats() { return Runtime::get().service<RenderStats>(); }
@@ -731,7 +816,7 @@ void setDrawCaches(bool on) { caches().on = on; }
 uint64_t treeSignature(const DisplayObject& obj) {
     Hasher h;
     hashObject(h, obj, nullptr);
-    return h.h;
+    return h.value();
 }
 
 uint64_t stageSignature() {
@@ -741,7 +826,7 @@ uint64_t stageSignature() {
     hashObject(h, *stage().root, nullptr);
     const auto& sm = screen();
     h << sm.contentWidth << sm.contentHeight << sm.safeTop << sm.safeLeft << sm.safeBottom << sm.safeRight;
-    return h.h;
+    return h.value();
 }
 
 cairo_matrix_t toCairo(const Affine& t) {
@@ -805,7 +890,7 @@ bool drawCachedEffect(cairo_t* cr, const DisplayObject& obj, double a, double sc
     // is reused while that offset stays within a tiny fraction of a pixel.
     const double fx = m.x0 - bx, fy = m.y0 - by;
     Key k;
-    k << h.h << m.xx << m.yx << m.xy << m.yy << bw << bh << std::lround(fx * 16) << std::lround(fy * 16) << madeAlpha;
+    k << h.value() << m.xx << m.yx << m.xy << m.yy << bw << bh << std::lround(fx * 16) << std::lround(fy * 16) << madeAlpha;
     auto& cache = caches().effects;
     cairo_surface_t* made = cache.find(k.bytes);
     if (!made) {

@@ -463,6 +463,34 @@ TEST_F(RendererTest, AStillStageNeedsNoRedraw) {
     }
 }
 
+// A per-frame listener alone is no change: a still stage with one draws
+// nothing more, while a listener that moves something draws each frame it moves.
+TEST_F(RendererTest, APerFrameListenerThatChangesNothingCausesNoDraw) {
+    auto r = newRect(nullptr, 160, 284, 40, 40);
+    int idle = 0, mover = 0;
+    runtime().addEnterFrame(&idle, [](double) {});
+    render::FrameGate gate;
+    gate.drawn();
+    int draws = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            runtime().advance(runtime().frameIntervalMs());
+            if (gate.needsDraw()) {
+                gate.drawn();
+                ++draws;
+            }
+        }
+    };
+    frames(60);
+    EXPECT_EQ(draws, 0) << "a second of frames with an empty listener";
+    int moves = 0;
+    runtime().addEnterFrame(&mover, [&](double) {
+        if (moves < 10) r->x = 100 + ++moves;
+    });
+    frames(60);
+    EXPECT_EQ(draws, 10) << "one draw for each frame that moved the rectangle";
+}
+
 // A turned picture fill still covers its shape: a quarter turn puts the
 // picture's left half (white) at the top and its right half (black) at the bottom.
 TEST_F(RendererTest, PictureFillTurnsAboutTheShapesCentre) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/display/Image.h"
+#include "engine/display/PictureCache.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Text.h"
 
@@ -198,72 +199,12 @@ void hashContent(Hasher& h, const DisplayObject& obj, bool* cacheable) {
 }
 
 // Pixels made while drawing (tinted frame regions, scaled pictures, effect
-// results), kept by a key of what they were made from and dropped least
-// recently used first. Every entry holds a reference on the surfaces it was
-// made from, so a key's surface address cannot be reused while it is cached.
-class PixelCache {
-public:
-    explicit PixelCache(size_t capBytes) : cap_(capBytes) {}
-    PixelCache(const PixelCache&) = delete;
-    PixelCache& operator=(const PixelCache&) = delete;
-    ~PixelCache() {
-        for (auto& e : lru_) release(e);
-    }
-    cairo_surface_t* find(const std::string& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return nullptr;
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->surface;
-    }
-    // Takes over surface; refs are surfaces it was made from.
-    cairo_surface_t* put(const std::string& key, cairo_surface_t* surface, std::vector<cairo_surface_t*> refs) {
-        if (auto it = index_.find(key); it != index_.end()) {
-            release(*it->second);
-            bytes_ -= it->second->bytes;
-            lru_.erase(it->second);
-            index_.erase(it);
-        }
-        for (auto* r : refs) cairo_surface_reference(r);
-        size_t b = static_cast<size_t>(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
-        lru_.push_front({key, surface, std::move(refs), b});
-        index_[key] = lru_.begin();
-        bytes_ += b;
-        while (bytes_ > cap_ && lru_.size() > 1) {
-            Entry& last = lru_.back();
-            bytes_ -= last.bytes;
-            index_.erase(last.key);
-            release(last);
-            lru_.pop_back();
-        }
-        return surface;
-    }
-    size_t size() const { return lru_.size(); }
-
-private:
-    struct Entry {
-        std::string key;
-        cairo_surface_t* surface;
-        std::vector<cairo_surface_t*> refs;
-        size_t bytes;
-    };
-    static void release(Entry& e) {
-        cairo_surface_destroy(e.surface);
-        for (auto* r : e.refs) cairo_surface_destroy(r);
-    }
-    size_t cap_;
-    size_t bytes_ = 0;
-    std::list<Entry> lru_;
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
-};
-
-constexpr size_t kTintCacheBytes = 32u << 20;
-constexpr size_t kScaleCacheBytes = 96u << 20;
-constexpr size_t kEffectCacheBytes = 64u << 20;
+// results) live in the picture cache, under the budget the decoded pictures
+// share. Keys name their source surface by its id, never its address.
 // A scaled copy is made only up to this many pixels; larger ones are scaled as drawn.
 constexpr double kMaxCachedPixels = 4096.0 * 4096.0;
 
 struct DrawCaches {
-    PixelCache tints{kTintCacheBytes}, scaled{kScaleCacheBytes}, effects{kEffectCacheBytes};
     bool on = true;
 };
 DrawCaches& caches() { return Runtime::get().service<DrawCaches>(); }
@@ -291,11 +232,11 @@ uint32_t tintKey(const Color& tint) {
 
 // A region of a surface with each channel multiplied by the tint, made once per
 // (surface, region, colour): a frame tints only its own pixels, never the sheet.
-cairo_surface_t* tintedRegion(cairo_surface_t* src, int x, int y, int w, int h, uint32_t tint) {
+std::shared_ptr<cairo_surface_t> tintedRegion(cairo_surface_t* src, int x, int y, int w, int h, uint32_t tint) {
     Key k;
-    k << src << x << y << w << h << tint;
-    auto& cache = caches().tints;
-    if (auto* hit = cache.find(k.bytes)) return hit;
+    k << 't' << surfaceId(src) << x << y << w << h << tint;
+    auto& cache = pictureCache();
+    if (auto hit = cache.findSurface(k.bytes)) return hit;
     renderStats().tintsMade++;
     cairo_surface_t* t = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_flush(src);
@@ -313,7 +254,7 @@ cairo_surface_t* tintedRegion(cairo_surface_t* src, int x, int y, int w, int h, 
         }
     }
     cairo_surface_mark_dirty(t);
-    return cache.put(k.bytes, t, {src});
+    return cache.putSurface(k.bytes, t);
 }
 
 Color colorOf(const Value& v, Color fallback) {
@@ -374,45 +315,89 @@ void shapePath(cairo_t* cr, const DisplayObject& obj, const Rect& lb) {
 // Where the box lies upright on the target, the region is scaled to the box's
 // pixel size once and kept, since good-quality down-scaling of a large picture
 // on every frame costs far more than painting the copy.
-void paintPixels(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, double sw, double sh, double dx,
-                 double dy, double dw, double dh, double alpha) {
-    if (sw <= 0 || sh <= 0 || dw == 0 || dh == 0 || alpha <= 0) return;
+// identity, when given, names the pixels in place of the surface (a picture
+// file and its version), so a kept copy is found without the source.
+struct PixelSource {
+    cairo_surface_t* surface = nullptr;
+    std::string identity;
+};
+
+// The kept copy of a source scaled to the box, when the box lies upright on the target.
+struct ScaledCopy {
+    bool possible = false;
+    std::string key;
+    int width = 0, height = 0;
+    double pw = 0, ph = 0;
+};
+ScaledCopy scaledCopyOf(cairo_t* cr, const std::string& identity, double sx, double sy, double sw, double sh,
+                        double dw, double dh) {
+    ScaledCopy c;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || !caches().on) return c;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && dw > 0 && dh > 0;
-    const double pw = m.xx * dw, ph = m.yy * dh;  // the box in target pixels
-    const bool scaled = std::fabs(pw - sw) > 0.5 || std::fabs(ph - sh) > 0.5;
-    if (caches().on && upright && scaled && pw * ph <= kMaxCachedPixels && pw >= 1 && ph >= 1) {
-        int ow = static_cast<int>(std::ceil(pw)), oh = static_cast<int>(std::ceil(ph));
-        Key k;
-        k << surface << sx << sy << sw << sh << std::lround(pw * 64) << std::lround(ph * 64);
-        auto& cache = caches().scaled;
-        cairo_surface_t* copy = cache.find(k.bytes);
+    const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+    c.pw = m.xx * dw, c.ph = m.yy * dh;  // the box in target pixels
+    const bool scaled = std::fabs(c.pw - sw) > 0.5 || std::fabs(c.ph - sh) > 0.5;
+    if (!upright || !scaled || c.pw * c.ph > kMaxCachedPixels || c.pw < 1 || c.ph < 1) return c;
+    c.possible = true;
+    c.width = static_cast<int>(std::ceil(c.pw));
+    c.height = static_cast<int>(std::ceil(c.ph));
+    Key k;
+    k << 's' << identity << sx << sy << sw << sh << std::lround(c.pw * 64) << std::lround(c.ph * 64);
+    c.key = std::move(k.bytes);
+    return c;
+}
+
+void paintCopy(cairo_t* cr, cairo_surface_t* copy, double dx, double dy, double dw, double dh, double alpha) {
+    cairo_save(cr);
+    cairo_rectangle(cr, dx, dy, dw, dh);
+    cairo_clip(cr);
+    double px = dx, py = dy;
+    cairo_user_to_device(cr, &px, &py);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, copy, px, py);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+// Paints a kept scaled copy of the named pixels, when there is one.
+bool paintKeptCopy(cairo_t* cr, const std::string& identity, double sx, double sy, double sw, double sh, double dx,
+                   double dy, double dw, double dh, double alpha) {
+    if (alpha <= 0) return true;
+    ScaledCopy c = scaledCopyOf(cr, identity, sx, sy, sw, sh, dw, dh);
+    if (!c.possible) return false;
+    auto copy = pictureCache().findSurface(c.key);
+    if (!copy) return false;
+    paintCopy(cr, copy.get(), dx, dy, dw, dh, alpha);
+    return true;
+}
+
+void paintPixels(cairo_t* cr, const PixelSource& src, double sx, double sy, double sw, double sh, double dx,
+                 double dy, double dw, double dh, double alpha) {
+    cairo_surface_t* surface = src.surface;
+    if (sw <= 0 || sh <= 0 || dw == 0 || dh == 0 || alpha <= 0 || !surface) return;
+    ScaledCopy c = scaledCopyOf(cr, src.identity.empty() ? std::to_string(surfaceId(surface)) : src.identity, sx, sy,
+                                sw, sh, dw, dh);
+    if (c.possible) {
+        auto& cache = pictureCache();
+        auto copy = cache.findSurface(c.key);
         if (!copy) {
             renderStats().scaledMade++;
-            copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ow, oh);
-            cairo_t* c = cairo_create(copy);
+            cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.width, c.height);
+            cairo_t* mc = cairo_create(made);
             cairo_surface_t* region = cairo_surface_create_for_rectangle(surface, sx, sy, sw, sh);
-            cairo_scale(c, pw / sw, ph / sh);
-            cairo_set_source_surface(c, region, 0, 0);
-            cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
-            cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
-            cairo_paint(c);
-            cairo_destroy(c);
+            cairo_scale(mc, c.pw / sw, c.ph / sh);
+            cairo_set_source_surface(mc, region, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(mc), CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(cairo_get_source(mc), CAIRO_FILTER_GOOD);
+            cairo_paint(mc);
+            cairo_destroy(mc);
             cairo_surface_destroy(region);
-            cairo_surface_flush(copy);
-            cache.put(k.bytes, copy, {surface});
+            cairo_surface_flush(made);
+            copy = cache.putSurface(c.key, made);
         }
-        cairo_save(cr);
-        cairo_rectangle(cr, dx, dy, dw, dh);
-        cairo_clip(cr);
-        double px = dx, py = dy;
-        cairo_user_to_device(cr, &px, &py);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, copy, px, py);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
+        paintCopy(cr, copy.get(), dx, dy, dw, dh, alpha);
         return;
     }
     cairo_surface_t* region = cairo_surface_create_for_rectangle(surface, sx, sy, sw, sh);
@@ -434,6 +419,7 @@ void paintPixels(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, do
 struct TintedSource {
     cairo_surface_t* surface;
     double x, y;
+    std::shared_ptr<cairo_surface_t> held = nullptr;  // a made region, kept while painted
 };
 TintedSource tintedSource(const Bitmap& bmp, double sx, double sy, double sw, double sh, const Color& tint) {
     uint32_t key = tintKey(tint);
@@ -444,7 +430,8 @@ TintedSource tintedSource(const Bitmap& bmp, double sx, double sy, double sw, do
     int x1 = std::clamp(static_cast<int>(std::ceil(sx + sw)), x0, bmp.width());
     int y1 = std::clamp(static_cast<int>(std::ceil(sy + sh)), y0, bmp.height());
     if (x1 <= x0 || y1 <= y0) return {bmp.surface(), sx, sy};
-    return {tintedRegion(bmp.surface(), x0, y0, x1 - x0, y1 - y0, key), sx - x0, sy - y0};
+    auto region = tintedRegion(bmp.surface(), x0, y0, x1 - x0, y1 - y0, key);
+    return {region.get(), sx - x0, sy - y0, region};
 }
 
 // Paints a frame of a sheet over a box of its logical size (trimmed frames keep
@@ -457,14 +444,29 @@ void paintFrame(cairo_t* cr, const ImageSheet& sheet, int index, const Rect& box
     double sx = f->x * sheet.pixelScaleX(), sy = f->y * sheet.pixelScaleY();
     double sw = f->width * sheet.pixelScaleX(), sh = f->height * sheet.pixelScaleY();
     TintedSource src = tintedSource(*sheet.bitmap(), sx, sy, sw, sh, tint);
-    paintPixels(cr, src.surface, src.x, src.y, sw, sh, box.xMin + ox * kx, box.yMin + oy * ky, f->width * kx,
+    paintPixels(cr, {src.surface, {}}, src.x, src.y, sw, sh, box.xMin + ox * kx, box.yMin + oy * ky, f->width * kx,
                 f->height * ky, alpha * tint.a);
 }
 
-void paintBitmap(cairo_t* cr, const Bitmap& bmp, const Rect& box, const Color& tint, double alpha) {
+void paintBitmap(cairo_t* cr, const Bitmap& bmp, const Rect& box, const Color& tint, double alpha,
+                 const std::string& identity = {}) {
     TintedSource src = tintedSource(bmp, 0, 0, bmp.width(), bmp.height(), tint);
-    paintPixels(cr, src.surface, src.x, src.y, bmp.width(), bmp.height(), box.xMin, box.yMin, box.width(),
-                box.height(), alpha * tint.a);
+    paintPixels(cr, {src.surface, identity}, src.x, src.y, bmp.width(), bmp.height(), box.xMin, box.yMin,
+                box.width(), box.height(), alpha * tint.a);
+}
+
+// A picture file: a kept copy at the box's size is painted without decoding
+// the file again, so the decoded source may leave the cache once scaled.
+void paintFile(cairo_t* cr, const std::string& path, const Rect& box, const Color& tint, double alpha) {
+    if (path.empty()) return;
+    const std::optional<PictureStamp> stamp = pictureStamp(path);
+    if (!stamp) return;
+    Key id;
+    id << 'f' << path << stamp->width << stamp->height << stamp->version << tintKey(tint);
+    if (paintKeptCopy(cr, id.bytes, 0, 0, stamp->width, stamp->height, box.xMin, box.yMin, box.width(), box.height(),
+                      alpha * tint.a))
+        return;
+    if (auto bmp = loadBitmap(path)) paintBitmap(cr, *bmp, box, tint, alpha, id.bytes);
 }
 
 void setGradient(cairo_t* cr, const Rect& lb, double x0, double y0, double x1, double y1, const Color& c0,
@@ -523,8 +525,7 @@ void fillPath(cairo_t* cr, const DisplayObject& obj, const Paint& paint, const R
                 box = {-bw / 2, -bh / 2, bw / 2, bh / 2};
             }
             if (paint.kind == Paint::Kind::Image) {
-                if (auto bmp = paint.file.empty() ? nullptr : loadBitmap(paint.file))
-                    paintBitmap(cr, *bmp, box, paint.color, alpha);
+                paintFile(cr, paint.file, box, paint.color, alpha);
             } else if (paint.sheet) {
                 paintFrame(cr, *paint.sheet, paint.frame, box, paint.color, alpha);
             }
@@ -890,9 +891,10 @@ bool drawCachedEffect(cairo_t* cr, const DisplayObject& obj, double a, double sc
     // is reused while that offset stays within a tiny fraction of a pixel.
     const double fx = m.x0 - bx, fy = m.y0 - by;
     Key k;
-    k << h.value() << m.xx << m.yx << m.xy << m.yy << bw << bh << std::lround(fx * 16) << std::lround(fy * 16) << madeAlpha;
-    auto& cache = caches().effects;
-    cairo_surface_t* made = cache.find(k.bytes);
+    k << 'e' << h.value() << m.xx << m.yx << m.xy << m.yy << bw << bh << std::lround(fx * 16) << std::lround(fy * 16) << madeAlpha;
+    auto& cache = pictureCache();
+    std::shared_ptr<cairo_surface_t> kept = cache.findSurface(k.bytes);
+    cairo_surface_t* made = kept.get();
     if (!made) {
         renderStats().effectsMade++;
         made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
@@ -905,7 +907,7 @@ bool drawCachedEffect(cairo_t* cr, const DisplayObject& obj, double a, double sc
         cairo_destroy(c);
         cairo_surface_flush(made);
         applyEffect(made, e, scale);
-        cache.put(k.bytes, made, {});
+        kept = cache.putSurface(k.bytes, made);
     }
     cairo_save(cr);
     cairo_identity_matrix(cr);

@@ -9,22 +9,39 @@
 #include <stb_image.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/display/PictureCache.h"
 
 namespace engine::display {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Decoded images of the current runtime, by absolute path.
+// Decoded images of the current runtime, by absolute path. The pixels are
+// kept by the picture cache within its budget; a picture still held elsewhere
+// (an image object, a sheet) is found here even after the cache let it go, so
+// it is never decoded twice.
 struct ImageCache {
     struct Entry {
         fs::file_time_type mtime;
         uintmax_t size = 0;
-        BitmapPtr bitmap;
+        std::weak_ptr<const Bitmap> bitmap;
+        bool undecodable = false;
+        PictureStamp stamp;
     };
+    uint64_t decodes = 0;
     std::map<std::string, Entry> entries;
     std::set<std::string> reported;
+    size_t pruneAt = 1024;
+    // Forgets pictures nobody holds any more, once the table has doubled.
+    void prune() {
+        if (entries.size() < pruneAt) return;
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->second.bitmap.expired() && !it->second.undecodable ? entries.erase(it) : std::next(it);
+        pruneAt = std::max<size_t>(1024, entries.size() * 2);
+    }
 };
+
+std::string pictureKey(const std::string& path) { return "file\n" + path; }
 
 void reportOnce(const std::string& path, const char* what) {
     auto& cache = Runtime::get().service<ImageCache>();
@@ -127,12 +144,22 @@ BitmapPtr loadBitmap(const std::string& path) {
     auto mtime = fs::last_write_time(path, ec);
     if (ec) {
         cache.entries.erase(path);
+        pictureCache().erase(pictureKey(path));
         reportOnce(path, "not found");
         return nullptr;
     }
     uintmax_t size = fs::file_size(path, ec);
+    auto& pictures = pictureCache();
+    const std::string key = pictureKey(path);
     auto it = cache.entries.find(path);
-    if (it != cache.entries.end() && it->second.mtime == mtime && it->second.size == size) return it->second.bitmap;
+    if (it != cache.entries.end() && it->second.mtime == mtime && it->second.size == size) {
+        if (it->second.undecodable) return nullptr;
+        if (auto kept = std::static_pointer_cast<const Bitmap>(pictures.find(key))) return kept;
+        if (auto held = it->second.bitmap.lock()) {
+            pictures.put(key, held, surfaceBytes(held->surface()));
+            return held;
+        }
+    }
     int w = 0, h = 0, n = 0;
     BitmapPtr bmp;
     if (decodableSize(path)) {
@@ -142,8 +169,26 @@ BitmapPtr loadBitmap(const std::string& path) {
         }
     }
     if (!bmp) reportOnce(path, "cannot be decoded");
-    cache.entries[path] = {mtime, size, bmp};
+    cache.prune();
+    cache.entries[path] = {mtime, size, bmp, !bmp, {w, h, ++cache.decodes}};
+    if (bmp) pictures.put(key, bmp, surfaceBytes(bmp->surface()));
+    else pictures.erase(key);
     return bmp;
+}
+
+std::optional<PictureStamp> pictureStamp(const std::string& path) {
+    auto& cache = Runtime::get().service<ImageCache>();
+    std::error_code ec;
+    auto mtime = fs::last_write_time(path, ec);
+    uintmax_t size = ec ? 0 : fs::file_size(path, ec);
+    auto it = cache.entries.find(path);
+    if (ec || it == cache.entries.end() || it->second.mtime != mtime || it->second.size != size) {
+        if (!loadBitmap(path)) return std::nullopt;
+        it = cache.entries.find(path);
+        if (it == cache.entries.end()) return std::nullopt;
+    }
+    if (it->second.undecodable) return std::nullopt;
+    return it->second.stamp;
 }
 
 bool imageExists(const std::string& name, BaseDir base) {

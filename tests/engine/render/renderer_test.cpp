@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/display/Capture.h"
 #include "engine/display/Image.h"
+#include "engine/display/PictureCache.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Text.h"
 #include "engine/render/Renderer.h"
@@ -349,6 +350,52 @@ TEST_F(RendererTest, ScaledPicturesAreKeptUntilTheirSizeOrPictureChanges) {
     auto other = newImageRect(nullptr, "white.png", BaseDir::Temporary, 90, 60);
     render();
     EXPECT_EQ(st.scaledMade, 3u);
+}
+
+// Decoded pictures and the pixels made from them share one byte budget: a
+// feed of picture fills (cover tiles) that passes over the screen keeps no
+// more than the budget, the latest still draws, and a picture an object still
+// holds is found again rather than decoded a second time.
+TEST_F(RendererTest, PicturesShareOneByteBudget) {
+    auto& cache = pictureCache();
+    cache.setBudget(512u << 10);
+    auto held = newImage(nullptr, "white.png", BaseDir::Temporary);
+    held->x = 300;
+    const BitmapPtr first = held->bitmap();
+    constexpr int kPictures = 40;  // 128 x 128: 64 KiB decoded each, 2.5 MiB in all
+    for (int i = 0; i < kPictures; ++i) {
+        const auto shade = static_cast<unsigned char>(i * 5);
+        writePng("p" + std::to_string(i) + ".png", 128, 128, [&](int, int) { return Px{shade, 0, 200, 255}; });
+        auto tile = newRect(nullptr, 60, 100, 60, 40);  // drawn scaled: a copy is made
+        tile->fill = imagePaint("p" + std::to_string(i) + ".png", BaseDir::Temporary);
+        SurfacePtr s = render();
+        expectColor(s.get(), 60, 100, shade, 0, 200);
+        EXPECT_LE(cache.bytes(), cache.budget()) << "after picture " << i;
+        tile->removeSelf();
+    }
+    EXPECT_EQ(loadBitmap(engine::system::pathForFile("white.png", BaseDir::Temporary)), first)
+        << "a held picture is not decoded again";
+    // One picture bigger than the whole budget still draws, alone.
+    writePng("huge.png", 512, 512, [](int, int) { return Px{0, 180, 0, 255}; });
+    auto huge = newRect(nullptr, 160, 284, 100, 100);
+    huge->fill = imagePaint("huge.png", BaseDir::Temporary);
+    expectColor(render().get(), 160, 284, 0, 180, 0);
+}
+
+// A picture fill whose copy at the drawn size is kept draws without its
+// source: once the source has left the cache the file is not decoded again.
+TEST_F(RendererTest, AKeptCopyDrawsWithoutDecodingItsFileAgain) {
+    writePng("cover.png", 400, 300, [](int x, int) { return x < 200 ? Px{255, 0, 0, 255} : Px{0, 0, 255, 255}; });
+    auto tile = newRect(nullptr, 160, 284, 80, 60);
+    tile->fill = imagePaint("cover.png", BaseDir::Temporary);
+    SurfacePtr first = render();
+    auto& cache = pictureCache();
+    cache.setBudget(1);  // keeps only the newest entry: the copy
+    const size_t made = renderStats().scaledMade;
+    SurfacePtr again = render();
+    EXPECT_TRUE(samePixels(first.get(), again.get()));
+    EXPECT_EQ(renderStats().scaledMade, made);
+    EXPECT_EQ(cache.size(), 1u);
 }
 
 // An effect is worked out once while its object, its size and the effect stay

@@ -152,7 +152,8 @@ BitmapPtr loadBitmap(const std::string& path) {
     auto& pictures = pictureCache();
     const std::string key = pictureKey(path);
     auto it = cache.entries.find(path);
-    if (it != cache.entries.end() && it->second.mtime == mtime && it->second.size == size) {
+    const bool known = it != cache.entries.end() && it->second.mtime == mtime && it->second.size == size;
+    if (known) {
         if (it->second.undecodable) return nullptr;
         if (auto kept = std::static_pointer_cast<const Bitmap>(pictures.find(key))) return kept;
         if (auto held = it->second.bitmap.lock()) {
@@ -169,8 +170,11 @@ BitmapPtr loadBitmap(const std::string& path) {
         }
     }
     if (!bmp) reportOnce(path, "cannot be decoded");
+    // The same file decoded again (it had left the cache) keeps its version,
+    // so the copies made of it still match.
+    PictureStamp stamp = known ? it->second.stamp : PictureStamp{w, h, ++cache.decodes};
     cache.prune();
-    cache.entries[path] = {mtime, size, bmp, !bmp, {w, h, ++cache.decodes}};
+    cache.entries[path] = {mtime, size, bmp, !bmp, stamp};
     if (bmp) pictures.put(key, bmp, surfaceBytes(bmp->surface()));
     else pictures.erase(key);
     return bmp;
@@ -181,11 +185,22 @@ std::optional<PictureStamp> pictureStamp(const std::string& path) {
     std::error_code ec;
     auto mtime = fs::last_write_time(path, ec);
     uintmax_t size = ec ? 0 : fs::file_size(path, ec);
+    if (ec) {
+        loadBitmap(path);  // reports it and forgets what was kept
+        return std::nullopt;
+    }
     auto it = cache.entries.find(path);
-    if (ec || it == cache.entries.end() || it->second.mtime != mtime || it->second.size != size) {
-        if (!loadBitmap(path)) return std::nullopt;
-        it = cache.entries.find(path);
-        if (it == cache.entries.end()) return std::nullopt;
+    if (it == cache.entries.end() || it->second.mtime != mtime || it->second.size != size) {
+        // A new or changed file: its header says its size, the pixels are
+        // decoded only when no kept copy serves.
+        int w = 0, h = 0, n = 0;
+        if (!decodableSize(path) || !stbi_info(path.c_str(), &w, &h, &n)) {
+            loadBitmap(path);
+            return std::nullopt;
+        }
+        pictureCache().erase(pictureKey(path));
+        cache.prune();
+        it = cache.entries.insert_or_assign(path, ImageCache::Entry{mtime, size, {}, false, {w, h, ++cache.decodes}}).first;
     }
     if (it->second.undecodable) return std::nullopt;
     return it->second.stamp;

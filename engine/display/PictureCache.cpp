@@ -13,6 +13,10 @@ std::shared_ptr<const void> PictureCache::find(const std::string& key) {
 
 void PictureCache::put(const std::string& key, std::shared_ptr<const void> value, size_t bytes) {
     erase(key);
+    // A picture that would push out a large part of everything else is used
+    // and let go: keeping it would flush the copies made from the others, and
+    // every frame would decode them all again.
+    if (bytes > budget_ / kLargestShare) return;
     lru_.push_front({key, std::move(value), bytes});
     index_[key] = lru_.begin();
     bytes_ += bytes;

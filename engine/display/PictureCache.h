@@ -28,8 +28,9 @@ public:
     // The kept value of a key, now the most recently used; null when absent.
     std::shared_ptr<const void> find(const std::string& key);
     // Keeps value under key, counted as bytes, then drops the least recently
-    // used entries while over the budget; the newest entry is always kept, so
-    // a picture bigger than the whole budget still draws.
+    // used entries while over the budget. A value above a quarter of the budget
+    // is not kept (its user holds it while drawing it), so one huge picture
+    // does not push out every other.
     void put(const std::string& key, std::shared_ptr<const void> value, size_t bytes);
     void erase(const std::string& key);
 
@@ -50,6 +51,7 @@ private:
         std::shared_ptr<const void> value;
         size_t bytes;
     };
+    static constexpr size_t kLargestShare = 4;
     void trim();
     size_t budget_ = kPictureBudgetBytes;
     size_t bytes_ = 0;

@@ -375,11 +375,18 @@ TEST_F(RendererTest, PicturesShareOneByteBudget) {
     }
     EXPECT_EQ(loadBitmap(engine::system::pathForFile("white.png", BaseDir::Temporary)), first)
         << "a held picture is not decoded again";
-    // One picture bigger than the whole budget still draws, alone.
+    // A picture bigger than the whole budget still draws, and pushes out
+    // none of the copies kept of the others.
+    auto kept = newRect(nullptr, 60, 400, 60, 40);
+    kept->fill = imagePaint("p0.png", BaseDir::Temporary);
+    render();
+    const size_t made = renderStats().scaledMade;
     writePng("huge.png", 512, 512, [](int, int) { return Px{0, 180, 0, 255}; });
-    auto huge = newRect(nullptr, 160, 284, 100, 100);
+    auto huge = newRect(nullptr, 160, 284, 40, 40);
     huge->fill = imagePaint("huge.png", BaseDir::Temporary);
     expectColor(render().get(), 160, 284, 0, 180, 0);
+    render();
+    EXPECT_EQ(renderStats().scaledMade, made + 1) << "the huge one's copy, once; the other's copy was kept";
 }
 
 // A picture fill whose copy at the drawn size is kept draws without its

@@ -24,6 +24,7 @@
 #include "const.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Image.h"
+#include "engine/display/PictureCache.h"
 #include "engine/display/Text.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -176,6 +177,7 @@ void BM_FeedScrollOwnCovers(benchmark::State& state) {
         h.advance(100);
         auto list = Screens::home::list();
         auto target = render::renderToSurface(720, 1280);
+        setPictureWorkPerFrame(6);  // as the window does
         const double startMiB = residentMiB();
         state.ResumeTiming();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -208,6 +209,29 @@ struct DrawCaches {
     bool on = true;
 };
 DrawCaches& caches() { return Runtime::get().service<DrawCaches>(); }
+
+// The frame's budget for making picture pixels.
+struct PictureWork {
+    double budgetMs = 0;  // 0: no budget
+    std::chrono::steady_clock::time_point frameStart;
+    int made = 0;
+    int granted = 0;  // inside work already allowed: what it draws is part of it
+    bool deferred = false;
+};
+PictureWork& pictureWork() { return Runtime::get().service<PictureWork>(); }
+
+bool mayMakePicture() {
+    auto& w = pictureWork();
+    if (w.budgetMs <= 0 || w.granted > 0) return true;
+    const double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w.frameStart).count();
+    if (w.made == 0 || spent < w.budgetMs) {
+        ++w.made;
+        return true;
+    }
+    w.deferred = true;
+    return false;
+}
 
 // Binary cache keys: the bytes of each part in turn.
 struct Key {
@@ -455,9 +479,15 @@ void paintBitmap(cairo_t* cr, const Bitmap& bmp, const Rect& box, const Color& t
                 box.width(), box.height(), alpha * tint.a);
 }
 
+void paintPaintInBox(cairo_t* cr, const Paint& paint, const Rect& box, double alpha);
+
 // A picture file: a kept copy at the box's size is painted without decoding
 // the file again, so the decoded source may leave the cache once scaled.
-void paintFile(cairo_t* cr, const std::string& path, const Rect& box, const Color& tint, double alpha) {
+// Pixels still to be made wait for a later frame when this one's budget is
+// spent, the placeholder drawn meanwhile.
+void paintFile(cairo_t* cr, const Paint& paint, const Rect& box, double alpha) {
+    const std::string& path = paint.file;
+    const Color& tint = paint.color;
     if (path.empty()) return;
     const std::optional<PictureStamp> stamp = pictureStamp(path);
     if (!stamp) return;
@@ -466,7 +496,29 @@ void paintFile(cairo_t* cr, const std::string& path, const Rect& box, const Colo
     if (paintKeptCopy(cr, id.bytes, 0, 0, stamp->width, stamp->height, box.xMin, box.yMin, box.width(), box.height(),
                       alpha * tint.a))
         return;
-    if (auto bmp = loadBitmap(path)) paintBitmap(cr, *bmp, box, tint, alpha, id.bytes);
+    BitmapPtr bmp = keptBitmap(path);  // at hand: no decoding to wait for
+    if (!bmp && !mayMakePicture()) {
+        if (paint.placeholder) paintPaintInBox(cr, *paint.placeholder, box, alpha);
+        return;
+    }
+    if (!bmp) bmp = loadBitmap(path);
+    if (bmp) paintBitmap(cr, *bmp, box, tint, alpha, id.bytes);
+}
+
+// A paint over a box already clipped to its shape.
+void paintPaintInBox(cairo_t* cr, const Paint& paint, const Rect& box, double alpha) {
+    switch (paint.kind) {
+        case Paint::Kind::Solid:
+            cairo_rectangle(cr, box.xMin, box.yMin, box.width(), box.height());
+            cairo_set_source_rgba(cr, paint.color.r, paint.color.g, paint.color.b, paint.color.a * alpha);
+            cairo_fill(cr);
+            return;
+        case Paint::Kind::SheetFrame:
+            if (paint.sheet) paintFrame(cr, *paint.sheet, paint.frame, box, paint.color, alpha);
+            return;
+        case Paint::Kind::Image: paintFile(cr, paint, box, alpha); return;
+        default: return;
+    }
 }
 
 void setGradient(cairo_t* cr, const Rect& lb, double x0, double y0, double x1, double y1, const Color& c0,
@@ -525,7 +577,7 @@ void fillPath(cairo_t* cr, const DisplayObject& obj, const Paint& paint, const R
                 box = {-bw / 2, -bh / 2, bw / 2, bh / 2};
             }
             if (paint.kind == Paint::Kind::Image) {
-                paintFile(cr, paint.file, box, paint.color, alpha);
+                paintFile(cr, paint, box, alpha);
             } else if (paint.sheet) {
                 paintFrame(cr, *paint.sheet, paint.frame, box, paint.color, alpha);
             }
@@ -590,6 +642,21 @@ void eachStraight(Pixels& px, Fn fn) {
 
 double luminance(const std::array<double, 4>& v) { return 0.299 * v[0] + 0.587 * v[1] + 0.114 * v[2]; }
 
+// The luminance of straight colours, premultiplied again, is the luminance of
+// the premultiplied ones: worked out in integers on the pixels as they are,
+// rounded as the straight form rounds, alpha kept.
+void greyscale(Pixels& px) {
+    for (int y = 0; y < px.h; ++y) {
+        auto* row = &px.at(0, y);
+        for (int x = 0; x < px.w; ++x) {
+            const uint32_t p = row[x];
+            if ((p >> 24) == 0) continue;
+            const uint32_t l = (299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p & 0xFF) + 500) / 1000;
+            row[x] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+        }
+    }
+}
+
 void blur1d(Pixels& px, double radius, double sigma, bool horizontal) {
     int r = static_cast<int>(std::ceil(radius));
     if (r < 1) return;
@@ -645,10 +712,7 @@ void applyEffect(cairo_surface_t* s, const Effect& e, double scale) {
     if (!px.data) return;
     const Value& p = e.params;
     if (e.name == "filter.grayscale") {
-        eachStraight(px, [](std::array<double, 4> v) {
-            double l = luminance(v);
-            return std::array<double, 4>{l, l, l, v[3]};
-        });
+        greyscale(px);
     } else if (e.name == "filter.duotone") {
         Color dark = colorOf(p.get("darkColor"), {0, 0, 0, 1}), light = colorOf(p.get("lightColor"), {1, 1, 1, 1});
         eachStraight(px, [&](std::array<double, 4> v) {
@@ -895,7 +959,20 @@ bool drawCachedEffect(cairo_t* cr, const DisplayObject& obj, double a, double sc
     auto& cache = pictureCache();
     std::shared_ptr<cairo_surface_t> kept = cache.findSurface(k.bytes);
     cairo_surface_t* made = kept.get();
+    if (!made && obj.fill.kind == Paint::Kind::Image && !mayMakePicture()) {
+        // This frame's picture work is spent: the effect over the placeholder
+        // (alike for many objects, so mostly kept) stands in for this frame.
+        if (!obj.fill.placeholder) return true;
+        auto& mut = const_cast<DisplayObject&>(obj);
+        Paint real = mut.fill;
+        mut.fill = *real.placeholder;
+        drawCachedEffect(cr, obj, a, scale);
+        mut.fill = std::move(real);
+        return true;
+    }
     if (!made) {
+        auto& work = pictureWork();
+        ++work.granted;
         renderStats().effectsMade++;
         made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
         cairo_t* c = cairo_create(made);
@@ -904,6 +981,7 @@ bool drawCachedEffect(cairo_t* cr, const DisplayObject& obj, double a, double sc
         at.y0 -= by;
         cairo_set_matrix(c, &at);
         drawContent(c, obj, madeAlpha);
+        --work.granted;
         cairo_destroy(c);
         cairo_surface_flush(made);
         applyEffect(made, e, scale);
@@ -998,7 +1076,13 @@ ContentView contentView(int pixelW, int pixelH) {
 
 DisplayDefaults& displayDefaults() { return Runtime::get().service<DisplayDefaults>(); }
 
+void setPictureWorkPerFrame(double ms) { pictureWork().budgetMs = std::max(0.0, ms); }
+
 void drawStage(cairo_t* cr, int pixelW, int pixelH) {
+    auto& work = pictureWork();
+    work.frameStart = std::chrono::steady_clock::now();
+    work.made = 0;
+    work.deferred = false;
     cairo_save(cr);
     const Color& bg = displayDefaults().background;
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -1011,5 +1095,7 @@ void drawStage(cairo_t* cr, int pixelW, int pixelH) {
     drawObject(cr, *stage().root, 1);
     cairo_restore(cr);
 }
+
+bool picturesDeferred() { return pictureWork().deferred; }
 
 }  // namespace engine::display

@@ -180,6 +180,14 @@ BitmapPtr loadBitmap(const std::string& path) {
     return bmp;
 }
 
+BitmapPtr keptBitmap(const std::string& path) {
+    auto& cache = Runtime::get().service<ImageCache>();
+    auto it = cache.entries.find(path);
+    if (it == cache.entries.end() || it->second.undecodable) return nullptr;
+    if (auto kept = std::static_pointer_cast<const Bitmap>(pictureCache().find(pictureKey(path)))) return kept;
+    return it->second.bitmap.lock();
+}
+
 std::optional<PictureStamp> pictureStamp(const std::string& path) {
     auto& cache = Runtime::get().service<ImageCache>();
     std::error_code ec;

@@ -15,6 +15,8 @@
 
 namespace engine::display {
 
+class Bitmap;
+
 // The budget of the whole app: with the start-up's own memory it keeps the
 // process near 100 MB.
 inline constexpr size_t kPictureBudgetBytes = 48u << 20;
@@ -75,6 +77,19 @@ struct PictureStamp {
     uint64_t version = 0;
 };
 std::optional<PictureStamp> pictureStamp(const std::string& absolutePath);
+
+// The decoded pixels of a picture file when they are at hand (kept or held),
+// without decoding; null otherwise.
+std::shared_ptr<const Bitmap> keptBitmap(const std::string& absolutePath);
+
+// How long a drawn frame may spend making new picture pixels (decoding a
+// file, scaling it, working out an effect over it) before the pictures still
+// missing wait for the next frame, their placeholders drawn meanwhile. At
+// least one is made each frame. 0, the default, waits for nothing: a
+// screenshot shows every picture. The window sets a budget.
+void setPictureWorkPerFrame(double ms);
+// Whether the last frame drawn left pictures for later: a window draws again.
+bool picturesDeferred();
 
 // The bytes of an image surface's pixels.
 size_t surfaceBytes(cairo_surface_t* surface);

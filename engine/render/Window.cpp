@@ -10,6 +10,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/display/Canvas.h"
+#include "engine/display/PictureCache.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Touch.h"
 #include "engine/native/TextField.h"
@@ -17,6 +18,10 @@
 
 namespace engine::render {
 namespace {
+
+// The part of a frame's time that making new pictures may take (decoding a
+// cover, its grey copy); the rest waits for the next frames.
+constexpr double kPictureWorkMs = 6;
 
 // Content units the mouse must move off the press point before a pinch starts,
 // so the two fingers begin apart.
@@ -73,6 +78,7 @@ public:
         devW_ = std::max(1, sm.pixelWidth);
         devH_ = std::max(1, sm.pixelHeight);
         if (!open()) return 1;
+        display::setPictureWorkPerFrame(kPictureWorkMs);
         const double frameMs = runtime().frameIntervalMs();
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 next = SDL_GetPerformanceCounter();

@@ -405,6 +405,54 @@ TEST_F(RendererTest, AKeptCopyDrawsWithoutDecodingItsFileAgain) {
     EXPECT_EQ(cache.size(), 1u);
 }
 
+// With a budget for picture work per frame (the window's), pictures beyond it
+// wait for the next frame, their placeholders drawn meanwhile, and the frame
+// asks for the next one; plain and greyscale fills alike. Without a budget (a
+// screenshot) every picture is drawn at once.
+TEST_F(RendererTest, PicturesBeyondTheFramesBudgetShowPlaceholdersUntilMade) {
+    struct Case {
+        const char* what;
+        bool grey;
+    } cases[] = {{"plain", false}, {"greyscale", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setPictureWorkPerFrame(0);
+        std::vector<std::shared_ptr<RectObject>> tiles;
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = std::string(c.what) + std::to_string(i) + ".png";
+            writePng(name, 200, 100, [](int, int) { return Px{255, 255, 255, 255}; });
+            auto t = newRect(nullptr, 80 + i * 160, 284, 100, 50);
+            t->fill = imagePaint(name, BaseDir::Temporary);
+            t->fill.placeholder = std::make_shared<const Paint>(Paint::solid({0, 0, 0, 1}));
+            if (c.grey) t->effect = Effect{"filter.grayscale", Value()};
+            tiles.push_back(t);
+        }
+        setPictureWorkPerFrame(1e-9);  // spent after the first picture
+        render::FrameGate gate;
+        SurfacePtr first = render();
+        gate.drawn();
+        expectColor(first.get(), 80, 284, 255, 255, 255);
+        expectColor(first.get(), 240, 284, 0, 0, 0);
+        EXPECT_TRUE(gate.needsDraw()) << "a picture is still to be made";
+        SurfacePtr second = render();
+        gate.drawn();
+        expectColor(second.get(), 240, 284, 255, 255, 255);
+        EXPECT_FALSE(gate.needsDraw());
+        for (auto& t : tiles) t->removeSelf();
+        setPictureWorkPerFrame(0);
+        writePng(std::string(c.what) + "-late.png", 200, 100, [](int, int) { return Px{255, 255, 255, 255}; });
+        for (int i = 0; i < 2; ++i) {
+            auto t = newRect(nullptr, 80 + i * 160, 400, 100, 50);
+            t->fill = imagePaint(std::string(c.what) + "-late.png", BaseDir::Temporary);
+            t->fill.placeholder = std::make_shared<const Paint>(Paint::solid({0, 0, 0, 1}));
+            t->xScale = 1 + i * 0.5;  // two sizes: two copies to make
+        }
+        SurfacePtr shot = render();
+        expectColor(shot.get(), 80, 400, 255, 255, 255);
+        expectColor(shot.get(), 240, 400, 255, 255, 255);
+    }
+}
+
 // An effect is worked out once while its object, its size and the effect stay
 // the same; the kept result matches a fresh one pixel for pixel.
 TEST_F(RendererTest, EffectResultsAreKeptUntilContentSizeOrEffectChanges) {

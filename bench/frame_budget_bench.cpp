@@ -177,7 +177,7 @@ void BM_FeedScrollOwnCovers(benchmark::State& state) {
         h.advance(100);
         auto list = Screens::home::list();
         auto target = render::renderToSurface(720, 1280);
-        setPictureWorkPerFrame(6);  // as the window does
+        setPictureWorkPerFrame(4);  // as the window does
         const double startMiB = residentMiB();
         state.ResumeTiming();
 

@@ -87,6 +87,10 @@ std::shared_ptr<Bitmap> Bitmap::fromRgba(const unsigned char* rgba, int w, int h
         const unsigned char* src = rgba + static_cast<size_t>(yy) * w * 4;
         for (int xx = 0; xx < w; ++xx, src += 4) {
             uint32_t a = src[3];
+            if (a == 255) {  // most pixels of a cover: nothing to premultiply
+                row[xx] = 0xFF000000u | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+                continue;
+            }
             uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255, b = (src[2] * a + 127) / 255;
             row[xx] = (a << 24) | (r << 16) | (g << 8) | b;
         }

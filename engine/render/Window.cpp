@@ -21,7 +21,7 @@ namespace {
 
 // The part of a frame's time that making new pictures may take (decoding a
 // cover, its grey copy); the rest waits for the next frames.
-constexpr double kPictureWorkMs = 6;
+constexpr double kPictureWorkMs = 4;
 
 // Content units the mouse must move off the press point before a pinch starts,
 // so the two fingers begin apart.

@@ -306,10 +306,9 @@ void Runtime::runFrame() {
         const size_t n = enterFrame_.size();
         for (size_t i = 0; i < n && i < enterFrame_.size(); ++i) {
             auto fn = enterFrame_[i].second;  // a listener may replace or remove itself
-            if (fn) {
-                noteActivity();
-                guard([&] { fn(now_); });
-            }
+            // Not activity by itself: what a listener changes in the tree the
+            // renderer sees, so a listener that changes nothing draws nothing.
+            if (fn) guard([&] { fn(now_); });
         }
         enterFrame_.erase(std::remove_if(enterFrame_.begin(), enterFrame_.end(),
                                          [](const auto& e) { return !e.second; }),

@@ -133,9 +133,11 @@ public:
     uint64_t frameCount() const { return frames_; }
 
     // A count that moves whenever something may have changed what the screen
-    // shows: a timer fired, posted work, a key, system or touch event, an
-    // enterFrame listener ran, or a facility said so (noteActivity). A renderer
-    // that saw the same count and the same display tree may skip drawing.
+    // shows: a timer fired, posted work, a key, system or touch event, or a
+    // facility said so (noteActivity). Per-frame listeners do not move it: they
+    // run every frame, and what they change in the display tree the renderer
+    // sees itself. A renderer that saw the same count and the same display tree
+    // may skip drawing.
     void noteActivity() { ++activity_; }
     uint64_t activity() const { return activity_; }
 

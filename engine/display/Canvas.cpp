@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -14,6 +15,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/display/Image.h"
+#include "engine/display/PictureCache.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Text.h"
 
@@ -73,33 +75,75 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 // --- what drawing reads, hashed ---
 
+// Word-at-a-time hashing in four independent lanes, so the check of a whole
+// still tree every frame costs little: what is hashed is a snapshot of what
+// drawing reads, so a changed value changes the result.
 struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        auto* c = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    uint64_t lane[4] = {1469598103934665603ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull};
+    unsigned n = 0;
+    [[gnu::always_inline]] void word(uint64_t w) {
+        uint64_t& l = lane[n++ & 3];
+        l = (l ^ w) * 0x100000001B3ull;
+        l ^= l >> 29;
+    }
+    uint64_t value() const {
+        uint64_t h = n;
+        for (uint64_t l : lane) h = (h ^ l) * 0x9E3779B97F4A7C15ull, h ^= h >> 32;
+        return h;
     }
     template <typename T>
-    Hasher& operator<<(const T& v) {
+    [[gnu::always_inline]] Hasher& operator<<(const T& v) {
         static_assert(std::is_trivially_copyable_v<T>);
-        bytes(&v, sizeof v);
+        if constexpr (sizeof(T) <= sizeof(uint64_t)) {
+            uint64_t w = 0;
+            std::memcpy(&w, &v, sizeof v);
+            word(w);
+        } else {
+            const auto* c = reinterpret_cast<const unsigned char*>(&v);
+            for (size_t i = 0; i < sizeof v; i += sizeof(uint64_t)) {
+                uint64_t w = 0;
+                std::memcpy(&w, c + i, std::min(sizeof(uint64_t), sizeof v - i));
+                word(w);
+            }
+        }
         return *this;
     }
     Hasher& operator<<(const std::string& v) {
-        *this << v.size();
-        bytes(v.data(), v.size());
+        word(v.size());
+        if (v.size() > 64) {
+            word(std::hash<std::string>{}(v));
+            return *this;
+        }
+        for (size_t i = 0; i < v.size(); i += sizeof(uint64_t)) {
+            uint64_t w = 0;
+            std::memcpy(&w, v.data() + i, std::min(sizeof(uint64_t), v.size() - i));
+            word(w);
+        }
         return *this;
     }
     Hasher& operator<<(const Color& c) { return *this << c.r << c.g << c.b << c.a; }
+    // Only what drawing reads of each kind of paint.
     Hasher& operator<<(const Paint& p) {
-        *this << static_cast<int>(p.kind) << p.color << p.file << p.sheet.get() << p.frame << p.color2 << p.direction
-              << p.rotation;
+        *this << static_cast<int>(p.kind);
+        switch (p.kind) {
+            case Paint::Kind::None: break;
+            case Paint::Kind::Solid: *this << p.color; break;
+            case Paint::Kind::Image: *this << p.color << p.file << p.rotation; break;
+            case Paint::Kind::SheetFrame: *this << p.color << p.sheet.get() << p.frame << p.rotation; break;
+            case Paint::Kind::Gradient: *this << p.color << p.color2 << p.direction; break;
+        }
         return *this;
     }
 };
 
 // Whether drawing obj reads state the tree does not hold (registered drawers).
 bool drawnByDrawer(const DisplayObject& obj);
+const DrawSignature* drawSignatureOf(const DisplayObject& obj);
+struct DrawerOf {
+    const Drawer* drawer;
+    const DrawSignature* signature;
+};
+const DrawerOf& drawerOf(const DisplayObject& obj);
 
 // Everything of obj itself but its place (position, scale, turn, alpha), and
 // its children in full; false in *cacheable when a drawer draws part of it.
@@ -114,14 +158,16 @@ void hashObject(Hasher& h, const DisplayObject& obj, bool* cacheable) {
 
 void hashContent(Hasher& h, const DisplayObject& obj, bool* cacheable) {
     using K = DisplayObject::Kind;
-    h << static_cast<int>(obj.kind()) << obj.anchorX << obj.anchorY << obj.width() << obj.height();
-    h << obj.fill << obj.stroke << obj.strokeWidth << obj.maskFile << obj.maskX << obj.maskY << obj.maskScaleX
-      << obj.maskScaleY;
+    h << static_cast<int>(obj.kind()) << obj.anchorX << obj.anchorY;
+    // A plain group's size is its children's, which are hashed below: measuring
+    // it here would walk the subtree again at every level.
+    if (obj.kind() != K::Group) h << obj.width() << obj.height();
+    h << obj.fill << obj.stroke << obj.strokeWidth << obj.maskFile;
+    if (!obj.maskFile.empty()) h << obj.maskX << obj.maskY << obj.maskScaleX << obj.maskScaleY;
     if (obj.effect) h << obj.effect->name << obj.effect->params.dump();
     if (drawnByDrawer(obj)) {
         if (cacheable) *cacheable = false;
-        auto it = drawSignatures().find(std::type_index(typeid(obj)));
-        if (it != drawSignatures().end() && it->second) h << it->second(obj);
+        if (const DrawSignature* sig = drawSignatureOf(obj)) h << (*sig)(obj);
     }
     switch (obj.kind()) {
         case K::Group:
@@ -154,75 +200,38 @@ void hashContent(Hasher& h, const DisplayObject& obj, bool* cacheable) {
 }
 
 // Pixels made while drawing (tinted frame regions, scaled pictures, effect
-// results), kept by a key of what they were made from and dropped least
-// recently used first. Every entry holds a reference on the surfaces it was
-// made from, so a key's surface address cannot be reused while it is cached.
-class PixelCache {
-public:
-    explicit PixelCache(size_t capBytes) : cap_(capBytes) {}
-    PixelCache(const PixelCache&) = delete;
-    PixelCache& operator=(const PixelCache&) = delete;
-    ~PixelCache() {
-        for (auto& e : lru_) release(e);
-    }
-    cairo_surface_t* find(const std::string& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return nullptr;
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->surface;
-    }
-    // Takes over surface; refs are surfaces it was made from.
-    cairo_surface_t* put(const std::string& key, cairo_surface_t* surface, std::vector<cairo_surface_t*> refs) {
-        if (auto it = index_.find(key); it != index_.end()) {
-            release(*it->second);
-            bytes_ -= it->second->bytes;
-            lru_.erase(it->second);
-            index_.erase(it);
-        }
-        for (auto* r : refs) cairo_surface_reference(r);
-        size_t b = static_cast<size_t>(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
-        lru_.push_front({key, surface, std::move(refs), b});
-        index_[key] = lru_.begin();
-        bytes_ += b;
-        while (bytes_ > cap_ && lru_.size() > 1) {
-            Entry& last = lru_.back();
-            bytes_ -= last.bytes;
-            index_.erase(last.key);
-            release(last);
-            lru_.pop_back();
-        }
-        return surface;
-    }
-    size_t size() const { return lru_.size(); }
-
-private:
-    struct Entry {
-        std::string key;
-        cairo_surface_t* surface;
-        std::vector<cairo_surface_t*> refs;
-        size_t bytes;
-    };
-    static void release(Entry& e) {
-        cairo_surface_destroy(e.surface);
-        for (auto* r : e.refs) cairo_surface_destroy(r);
-    }
-    size_t cap_;
-    size_t bytes_ = 0;
-    std::list<Entry> lru_;
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
-};
-
-constexpr size_t kTintCacheBytes = 32u << 20;
-constexpr size_t kScaleCacheBytes = 96u << 20;
-constexpr size_t kEffectCacheBytes = 64u << 20;
+// results) live in the picture cache, under the budget the decoded pictures
+// share. Keys name their source surface by its id, never its address.
 // A scaled copy is made only up to this many pixels; larger ones are scaled as drawn.
 constexpr double kMaxCachedPixels = 4096.0 * 4096.0;
 
 struct DrawCaches {
-    PixelCache tints{kTintCacheBytes}, scaled{kScaleCacheBytes}, effects{kEffectCacheBytes};
     bool on = true;
 };
 DrawCaches& caches() { return Runtime::get().service<DrawCaches>(); }
+
+// The frame's budget for making picture pixels.
+struct PictureWork {
+    double budgetMs = 0;  // 0: no budget
+    std::chrono::steady_clock::time_point frameStart;
+    int made = 0;
+    int granted = 0;  // inside work already allowed: what it draws is part of it
+    bool deferred = false;
+};
+PictureWork& pictureWork() { return Runtime::get().service<PictureWork>(); }
+
+bool mayMakePicture() {
+    auto& w = pictureWork();
+    if (w.budgetMs <= 0 || w.granted > 0) return true;
+    const double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w.frameStart).count();
+    if (w.made == 0 || spent < w.budgetMs) {
+        ++w.made;
+        return true;
+    }
+    w.deferred = true;
+    return false;
+}
 
 // Binary cache keys: the bytes of each part in turn.
 struct Key {
@@ -247,11 +256,11 @@ uint32_t tintKey(const Color& tint) {
 
 // A region of a surface with each channel multiplied by the tint, made once per
 // (surface, region, colour): a frame tints only its own pixels, never the sheet.
-cairo_surface_t* tintedRegion(cairo_surface_t* src, int x, int y, int w, int h, uint32_t tint) {
+std::shared_ptr<cairo_surface_t> tintedRegion(cairo_surface_t* src, int x, int y, int w, int h, uint32_t tint) {
     Key k;
-    k << src << x << y << w << h << tint;
-    auto& cache = caches().tints;
-    if (auto* hit = cache.find(k.bytes)) return hit;
+    k << 't' << surfaceId(src) << x << y << w << h << tint;
+    auto& cache = pictureCache();
+    if (auto hit = cache.findSurface(k.bytes)) return hit;
     renderStats().tintsMade++;
     cairo_surface_t* t = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_flush(src);
@@ -269,7 +278,7 @@ cairo_surface_t* tintedRegion(cairo_surface_t* src, int x, int y, int w, int h, 
         }
     }
     cairo_surface_mark_dirty(t);
-    return cache.put(k.bytes, t, {src});
+    return cache.putSurface(k.bytes, t);
 }
 
 Color colorOf(const Value& v, Color fallback) {
@@ -330,45 +339,89 @@ void shapePath(cairo_t* cr, const DisplayObject& obj, const Rect& lb) {
 // Where the box lies upright on the target, the region is scaled to the box's
 // pixel size once and kept, since good-quality down-scaling of a large picture
 // on every frame costs far more than painting the copy.
-void paintPixels(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, double sw, double sh, double dx,
-                 double dy, double dw, double dh, double alpha) {
-    if (sw <= 0 || sh <= 0 || dw == 0 || dh == 0 || alpha <= 0) return;
+// identity, when given, names the pixels in place of the surface (a picture
+// file and its version), so a kept copy is found without the source.
+struct PixelSource {
+    cairo_surface_t* surface = nullptr;
+    std::string identity;
+};
+
+// The kept copy of a source scaled to the box, when the box lies upright on the target.
+struct ScaledCopy {
+    bool possible = false;
+    std::string key;
+    int width = 0, height = 0;
+    double pw = 0, ph = 0;
+};
+ScaledCopy scaledCopyOf(cairo_t* cr, const std::string& identity, double sx, double sy, double sw, double sh,
+                        double dw, double dh) {
+    ScaledCopy c;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || !caches().on) return c;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && dw > 0 && dh > 0;
-    const double pw = m.xx * dw, ph = m.yy * dh;  // the box in target pixels
-    const bool scaled = std::fabs(pw - sw) > 0.5 || std::fabs(ph - sh) > 0.5;
-    if (caches().on && upright && scaled && pw * ph <= kMaxCachedPixels && pw >= 1 && ph >= 1) {
-        int ow = static_cast<int>(std::ceil(pw)), oh = static_cast<int>(std::ceil(ph));
-        Key k;
-        k << surface << sx << sy << sw << sh << std::lround(pw * 64) << std::lround(ph * 64);
-        auto& cache = caches().scaled;
-        cairo_surface_t* copy = cache.find(k.bytes);
+    const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+    c.pw = m.xx * dw, c.ph = m.yy * dh;  // the box in target pixels
+    const bool scaled = std::fabs(c.pw - sw) > 0.5 || std::fabs(c.ph - sh) > 0.5;
+    if (!upright || !scaled || c.pw * c.ph > kMaxCachedPixels || c.pw < 1 || c.ph < 1) return c;
+    c.possible = true;
+    c.width = static_cast<int>(std::ceil(c.pw));
+    c.height = static_cast<int>(std::ceil(c.ph));
+    Key k;
+    k << 's' << identity << sx << sy << sw << sh << std::lround(c.pw * 64) << std::lround(c.ph * 64);
+    c.key = std::move(k.bytes);
+    return c;
+}
+
+void paintCopy(cairo_t* cr, cairo_surface_t* copy, double dx, double dy, double dw, double dh, double alpha) {
+    cairo_save(cr);
+    cairo_rectangle(cr, dx, dy, dw, dh);
+    cairo_clip(cr);
+    double px = dx, py = dy;
+    cairo_user_to_device(cr, &px, &py);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, copy, px, py);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+// Paints a kept scaled copy of the named pixels, when there is one.
+bool paintKeptCopy(cairo_t* cr, const std::string& identity, double sx, double sy, double sw, double sh, double dx,
+                   double dy, double dw, double dh, double alpha) {
+    if (alpha <= 0) return true;
+    ScaledCopy c = scaledCopyOf(cr, identity, sx, sy, sw, sh, dw, dh);
+    if (!c.possible) return false;
+    auto copy = pictureCache().findSurface(c.key);
+    if (!copy) return false;
+    paintCopy(cr, copy.get(), dx, dy, dw, dh, alpha);
+    return true;
+}
+
+void paintPixels(cairo_t* cr, const PixelSource& src, double sx, double sy, double sw, double sh, double dx,
+                 double dy, double dw, double dh, double alpha) {
+    cairo_surface_t* surface = src.surface;
+    if (sw <= 0 || sh <= 0 || dw == 0 || dh == 0 || alpha <= 0 || !surface) return;
+    ScaledCopy c = scaledCopyOf(cr, src.identity.empty() ? std::to_string(surfaceId(surface)) : src.identity, sx, sy,
+                                sw, sh, dw, dh);
+    if (c.possible) {
+        auto& cache = pictureCache();
+        auto copy = cache.findSurface(c.key);
         if (!copy) {
             renderStats().scaledMade++;
-            copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ow, oh);
-            cairo_t* c = cairo_create(copy);
+            cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.width, c.height);
+            cairo_t* mc = cairo_create(made);
             cairo_surface_t* region = cairo_surface_create_for_rectangle(surface, sx, sy, sw, sh);
-            cairo_scale(c, pw / sw, ph / sh);
-            cairo_set_source_surface(c, region, 0, 0);
-            cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_PAD);
-            cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
-            cairo_paint(c);
-            cairo_destroy(c);
+            cairo_scale(mc, c.pw / sw, c.ph / sh);
+            cairo_set_source_surface(mc, region, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(mc), CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(cairo_get_source(mc), CAIRO_FILTER_GOOD);
+            cairo_paint(mc);
+            cairo_destroy(mc);
             cairo_surface_destroy(region);
-            cairo_surface_flush(copy);
-            cache.put(k.bytes, copy, {surface});
+            cairo_surface_flush(made);
+            copy = cache.putSurface(c.key, made);
         }
-        cairo_save(cr);
-        cairo_rectangle(cr, dx, dy, dw, dh);
-        cairo_clip(cr);
-        double px = dx, py = dy;
-        cairo_user_to_device(cr, &px, &py);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, copy, px, py);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
+        paintCopy(cr, copy.get(), dx, dy, dw, dh, alpha);
         return;
     }
     cairo_surface_t* region = cairo_surface_create_for_rectangle(surface, sx, sy, sw, sh);
@@ -390,6 +443,7 @@ void paintPixels(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, do
 struct TintedSource {
     cairo_surface_t* surface;
     double x, y;
+    std::shared_ptr<cairo_surface_t> held = nullptr;  // a made region, kept while painted
 };
 TintedSource tintedSource(const Bitmap& bmp, double sx, double sy, double sw, double sh, const Color& tint) {
     uint32_t key = tintKey(tint);
@@ -400,7 +454,8 @@ TintedSource tintedSource(const Bitmap& bmp, double sx, double sy, double sw, do
     int x1 = std::clamp(static_cast<int>(std::ceil(sx + sw)), x0, bmp.width());
     int y1 = std::clamp(static_cast<int>(std::ceil(sy + sh)), y0, bmp.height());
     if (x1 <= x0 || y1 <= y0) return {bmp.surface(), sx, sy};
-    return {tintedRegion(bmp.surface(), x0, y0, x1 - x0, y1 - y0, key), sx - x0, sy - y0};
+    auto region = tintedRegion(bmp.surface(), x0, y0, x1 - x0, y1 - y0, key);
+    return {region.get(), sx - x0, sy - y0, region};
 }
 
 // Paints a frame of a sheet over a box of its logical size (trimmed frames keep
@@ -413,14 +468,57 @@ void paintFrame(cairo_t* cr, const ImageSheet& sheet, int index, const Rect& box
     double sx = f->x * sheet.pixelScaleX(), sy = f->y * sheet.pixelScaleY();
     double sw = f->width * sheet.pixelScaleX(), sh = f->height * sheet.pixelScaleY();
     TintedSource src = tintedSource(*sheet.bitmap(), sx, sy, sw, sh, tint);
-    paintPixels(cr, src.surface, src.x, src.y, sw, sh, box.xMin + ox * kx, box.yMin + oy * ky, f->width * kx,
+    paintPixels(cr, {src.surface, {}}, src.x, src.y, sw, sh, box.xMin + ox * kx, box.yMin + oy * ky, f->width * kx,
                 f->height * ky, alpha * tint.a);
 }
 
-void paintBitmap(cairo_t* cr, const Bitmap& bmp, const Rect& box, const Color& tint, double alpha) {
+void paintBitmap(cairo_t* cr, const Bitmap& bmp, const Rect& box, const Color& tint, double alpha,
+                 const std::string& identity = {}) {
     TintedSource src = tintedSource(bmp, 0, 0, bmp.width(), bmp.height(), tint);
-    paintPixels(cr, src.surface, src.x, src.y, bmp.width(), bmp.height(), box.xMin, box.yMin, box.width(),
-                box.height(), alpha * tint.a);
+    paintPixels(cr, {src.surface, identity}, src.x, src.y, bmp.width(), bmp.height(), box.xMin, box.yMin,
+                box.width(), box.height(), alpha * tint.a);
+}
+
+void paintPaintInBox(cairo_t* cr, const Paint& paint, const Rect& box, double alpha);
+
+// A picture file: a kept copy at the box's size is painted without decoding
+// the file again, so the decoded source may leave the cache once scaled.
+// Pixels still to be made wait for a later frame when this one's budget is
+// spent, the placeholder drawn meanwhile.
+void paintFile(cairo_t* cr, const Paint& paint, const Rect& box, double alpha) {
+    const std::string& path = paint.file;
+    const Color& tint = paint.color;
+    if (path.empty()) return;
+    const std::optional<PictureStamp> stamp = pictureStamp(path);
+    if (!stamp) return;
+    Key id;
+    id << 'f' << path << stamp->width << stamp->height << stamp->version << tintKey(tint);
+    if (paintKeptCopy(cr, id.bytes, 0, 0, stamp->width, stamp->height, box.xMin, box.yMin, box.width(), box.height(),
+                      alpha * tint.a))
+        return;
+    BitmapPtr bmp = keptBitmap(path);  // at hand: no decoding to wait for
+    if (!bmp && !mayMakePicture()) {
+        if (paint.placeholder) paintPaintInBox(cr, *paint.placeholder, box, alpha);
+        return;
+    }
+    if (!bmp) bmp = loadBitmap(path);
+    if (bmp) paintBitmap(cr, *bmp, box, tint, alpha, id.bytes);
+}
+
+// A paint over a box already clipped to its shape.
+void paintPaintInBox(cairo_t* cr, const Paint& paint, const Rect& box, double alpha) {
+    switch (paint.kind) {
+        case Paint::Kind::Solid:
+            cairo_rectangle(cr, box.xMin, box.yMin, box.width(), box.height());
+            cairo_set_source_rgba(cr, paint.color.r, paint.color.g, paint.color.b, paint.color.a * alpha);
+            cairo_fill(cr);
+            return;
+        case Paint::Kind::SheetFrame:
+            if (paint.sheet) paintFrame(cr, *paint.sheet, paint.frame, box, paint.color, alpha);
+            return;
+        case Paint::Kind::Image: paintFile(cr, paint, box, alpha); return;
+        default: return;
+    }
 }
 
 void setGradient(cairo_t* cr, const Rect& lb, double x0, double y0, double x1, double y1, const Color& c0,
@@ -479,8 +577,7 @@ void fillPath(cairo_t* cr, const DisplayObject& obj, const Paint& paint, const R
                 box = {-bw / 2, -bh / 2, bw / 2, bh / 2};
             }
             if (paint.kind == Paint::Kind::Image) {
-                if (auto bmp = paint.file.empty() ? nullptr : loadBitmap(paint.file))
-                    paintBitmap(cr, *bmp, box, paint.color, alpha);
+                paintFile(cr, paint, box, alpha);
             } else if (paint.sheet) {
                 paintFrame(cr, *paint.sheet, paint.frame, box, paint.color, alpha);
             }
@@ -545,6 +642,21 @@ void eachStraight(Pixels& px, Fn fn) {
 
 double luminance(const std::array<double, 4>& v) { return 0.299 * v[0] + 0.587 * v[1] + 0.114 * v[2]; }
 
+// The luminance of straight colours, premultiplied again, is the luminance of
+// the premultiplied ones: worked out in integers on the pixels as they are,
+// rounded as the straight form rounds, alpha kept.
+void greyscale(Pixels& px) {
+    for (int y = 0; y < px.h; ++y) {
+        auto* row = &px.at(0, y);
+        for (int x = 0; x < px.w; ++x) {
+            const uint32_t p = row[x];
+            if ((p >> 24) == 0) continue;
+            const uint32_t l = (299 * ((p >> 16) & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p & 0xFF) + 500) / 1000;
+            row[x] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+        }
+    }
+}
+
 void blur1d(Pixels& px, double radius, double sigma, bool horizontal) {
     int r = static_cast<int>(std::ceil(radius));
     if (r < 1) return;
@@ -600,10 +712,7 @@ void applyEffect(cairo_surface_t* s, const Effect& e, double scale) {
     if (!px.data) return;
     const Value& p = e.params;
     if (e.name == "filter.grayscale") {
-        eachStraight(px, [](std::array<double, 4> v) {
-            double l = luminance(v);
-            return std::array<double, 4>{l, l, l, v[3]};
-        });
+        greyscale(px);
     } else if (e.name == "filter.duotone") {
         Color dark = colorOf(p.get("darkColor"), {0, 0, 0, 1}), light = colorOf(p.get("lightColor"), {1, 1, 1, 1});
         eachStraight(px, [&](std::array<double, 4> v) {
@@ -660,11 +769,10 @@ void clipDevice(cairo_t* cr, const std::array<double, 4>& box) {
 }
 
 void drawContent(cairo_t* cr, const DisplayObject& obj, double a) {
-    auto dit = drawers().find(std::type_index(typeid(obj)));
-    if (dit != drawers().end()) {
+    if (const Drawer* drawer = drawerOf(obj).drawer) {
         if (a < 1) cairo_push_group(cr);
         cairo_save(cr);
-        dit->second(cr, obj);
+        (*drawer)(cr, obj);
         cairo_restore(cr);
         if (a < 1) {
             cairo_pop_group_to_source(cr);
@@ -715,14 +823,56 @@ void drawContent(cairo_t* cr, const DisplayObject& obj, double a) {
 
 }  // namespace
 
-void registerDrawer(std::type_index type, Drawer fn) { drawers()[type] = std::move(fn); }
-void registerDrawSignature(std::type_index type, DrawSignature fn) { drawSignatures()[type] = std::move(fn); }
+namespace {
+// Drawers and signatures by the address of the object's type, looked up per
+// object per frame: a type_index hashes the type's name, this hashes a pointer.
+std::unordered_map<const std::type_info*, DrawerOf>& drawerOfType() {
+    static std::unordered_map<const std::type_info*, DrawerOf> d;
+    return d;
+}
+const DrawerOf& findDrawerOf(const std::type_info* t);
+// The last type asked for: neighbours in the tree are mostly of one type.
+const std::type_info* lastType = nullptr;
+const DrawerOf* lastDrawer = nullptr;
+void forgetDrawers() {
+    drawerOfType().clear();
+    lastType = nullptr;
+    lastDrawer = nullptr;
+}
+const DrawerOf& drawerOf(const DisplayObject& obj) {
+    const std::type_info* t = &typeid(obj);
+    if (t == lastType) return *lastDrawer;
+    const DrawerOf& d = findDrawerOf(t);
+    lastType = t;
+    lastDrawer = &d;
+    return d;
+}
+const DrawerOf& findDrawerOf(const std::type_info* t) {
+    auto& known = drawerOfType();
+    auto it = known.find(t);
+    if (it != known.end()) return it->second;
+    auto d = drawers().find(std::type_index(*t));
+    auto sg = drawSignatures().find(std::type_index(*t));
+    return known[t] = {d != drawers().end() && d->second ? &d->second : nullptr,
+                       sg != drawSignatures().end() && sg->second ? &sg->second : nullptr};
+}
+}  // namespace
+
+void registerDrawer(std::type_index type, Drawer fn) {
+    drawers()[type] = std::move(fn);
+    forgetDrawers();
+}
+void registerDrawSignature(std::type_index type, DrawSignature fn) {
+    drawSignatures()[type] = std::move(fn);
+    forgetDrawers();
+}
 
 namespace {
 bool drawnByDrawer(const DisplayObject& obj) {
     using K = DisplayObject::Kind;
-    return obj.kind() == K::Native || obj.kind() == K::Custom || drawers().count(std::type_index(typeid(obj)));
+    return obj.kind() == K::Native || obj.kind() == K::Custom || drawerOf(obj).drawer;
 }
+const DrawSignature* drawSignatureOf(const DisplayObject& obj) { return drawerOf(obj).signature; }
 }  // namespace
 
 RenderStats& renderStats() { return Runtime::get().service<RenderStats>(); }
@@ -731,7 +881,7 @@ void setDrawCaches(bool on) { caches().on = on; }
 uint64_t treeSignature(const DisplayObject& obj) {
     Hasher h;
     hashObject(h, obj, nullptr);
-    return h.h;
+    return h.value();
 }
 
 uint64_t stageSignature() {
@@ -741,7 +891,7 @@ uint64_t stageSignature() {
     hashObject(h, *stage().root, nullptr);
     const auto& sm = screen();
     h << sm.contentWidth << sm.contentHeight << sm.safeTop << sm.safeLeft << sm.safeBottom << sm.safeRight;
-    return h.h;
+    return h.value();
 }
 
 cairo_matrix_t toCairo(const Affine& t) {
@@ -805,10 +955,24 @@ bool drawCachedEffect(cairo_t* cr, const DisplayObject& obj, double a, double sc
     // is reused while that offset stays within a tiny fraction of a pixel.
     const double fx = m.x0 - bx, fy = m.y0 - by;
     Key k;
-    k << h.h << m.xx << m.yx << m.xy << m.yy << bw << bh << std::lround(fx * 16) << std::lround(fy * 16) << madeAlpha;
-    auto& cache = caches().effects;
-    cairo_surface_t* made = cache.find(k.bytes);
+    k << 'e' << h.value() << m.xx << m.yx << m.xy << m.yy << bw << bh << std::lround(fx * 16) << std::lround(fy * 16) << madeAlpha;
+    auto& cache = pictureCache();
+    std::shared_ptr<cairo_surface_t> kept = cache.findSurface(k.bytes);
+    cairo_surface_t* made = kept.get();
+    if (!made && obj.fill.kind == Paint::Kind::Image && !mayMakePicture()) {
+        // This frame's picture work is spent: the effect over the placeholder
+        // (alike for many objects, so mostly kept) stands in for this frame.
+        if (!obj.fill.placeholder) return true;
+        auto& mut = const_cast<DisplayObject&>(obj);
+        Paint real = mut.fill;
+        mut.fill = *real.placeholder;
+        drawCachedEffect(cr, obj, a, scale);
+        mut.fill = std::move(real);
+        return true;
+    }
     if (!made) {
+        auto& work = pictureWork();
+        ++work.granted;
         renderStats().effectsMade++;
         made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bw, bh);
         cairo_t* c = cairo_create(made);
@@ -817,10 +981,11 @@ bool drawCachedEffect(cairo_t* cr, const DisplayObject& obj, double a, double sc
         at.y0 -= by;
         cairo_set_matrix(c, &at);
         drawContent(c, obj, madeAlpha);
+        --work.granted;
         cairo_destroy(c);
         cairo_surface_flush(made);
         applyEffect(made, e, scale);
-        cache.put(k.bytes, made, {});
+        kept = cache.putSurface(k.bytes, made);
     }
     cairo_save(cr);
     cairo_identity_matrix(cr);
@@ -911,7 +1076,13 @@ ContentView contentView(int pixelW, int pixelH) {
 
 DisplayDefaults& displayDefaults() { return Runtime::get().service<DisplayDefaults>(); }
 
+void setPictureWorkPerFrame(double ms) { pictureWork().budgetMs = std::max(0.0, ms); }
+
 void drawStage(cairo_t* cr, int pixelW, int pixelH) {
+    auto& work = pictureWork();
+    work.frameStart = std::chrono::steady_clock::now();
+    work.made = 0;
+    work.deferred = false;
     cairo_save(cr);
     const Color& bg = displayDefaults().background;
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -924,5 +1095,7 @@ void drawStage(cairo_t* cr, int pixelW, int pixelH) {
     drawObject(cr, *stage().root, 1);
     cairo_restore(cr);
 }
+
+bool picturesDeferred() { return pictureWork().deferred; }
 
 }  // namespace engine::display

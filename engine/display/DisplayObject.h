@@ -54,6 +54,9 @@ struct Paint {
     // Image and sheet-frame fills: degrees clockwise the picture turns about the
     // shape's centre; it is stretched so that, turned, it still covers the shape.
     double rotation = 0;
+    // Image fills: what is drawn in place of the picture while its pixels are
+    // not made yet (the window spreads that work over frames).
+    std::shared_ptr<const Paint> placeholder;
     static Paint none() { return {}; }
     static Paint solid(Color c) {
         Paint p;

@@ -9,22 +9,39 @@
 #include <stb_image.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/display/PictureCache.h"
 
 namespace engine::display {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Decoded images of the current runtime, by absolute path.
+// Decoded images of the current runtime, by absolute path. The pixels are
+// kept by the picture cache within its budget; a picture still held elsewhere
+// (an image object, a sheet) is found here even after the cache let it go, so
+// it is never decoded twice.
 struct ImageCache {
     struct Entry {
         fs::file_time_type mtime;
         uintmax_t size = 0;
-        BitmapPtr bitmap;
+        std::weak_ptr<const Bitmap> bitmap;
+        bool undecodable = false;
+        PictureStamp stamp;
     };
+    uint64_t decodes = 0;
     std::map<std::string, Entry> entries;
     std::set<std::string> reported;
+    size_t pruneAt = 1024;
+    // Forgets pictures nobody holds any more, once the table has doubled.
+    void prune() {
+        if (entries.size() < pruneAt) return;
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->second.bitmap.expired() && !it->second.undecodable ? entries.erase(it) : std::next(it);
+        pruneAt = std::max<size_t>(1024, entries.size() * 2);
+    }
 };
+
+std::string pictureKey(const std::string& path) { return "file\n" + path; }
 
 void reportOnce(const std::string& path, const char* what) {
     auto& cache = Runtime::get().service<ImageCache>();
@@ -70,6 +87,10 @@ std::shared_ptr<Bitmap> Bitmap::fromRgba(const unsigned char* rgba, int w, int h
         const unsigned char* src = rgba + static_cast<size_t>(yy) * w * 4;
         for (int xx = 0; xx < w; ++xx, src += 4) {
             uint32_t a = src[3];
+            if (a == 255) {  // most pixels of a cover: nothing to premultiply
+                row[xx] = 0xFF000000u | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+                continue;
+            }
             uint32_t r = (src[0] * a + 127) / 255, g = (src[1] * a + 127) / 255, b = (src[2] * a + 127) / 255;
             row[xx] = (a << 24) | (r << 16) | (g << 8) | b;
         }
@@ -127,12 +148,23 @@ BitmapPtr loadBitmap(const std::string& path) {
     auto mtime = fs::last_write_time(path, ec);
     if (ec) {
         cache.entries.erase(path);
+        pictureCache().erase(pictureKey(path));
         reportOnce(path, "not found");
         return nullptr;
     }
     uintmax_t size = fs::file_size(path, ec);
+    auto& pictures = pictureCache();
+    const std::string key = pictureKey(path);
     auto it = cache.entries.find(path);
-    if (it != cache.entries.end() && it->second.mtime == mtime && it->second.size == size) return it->second.bitmap;
+    const bool known = it != cache.entries.end() && it->second.mtime == mtime && it->second.size == size;
+    if (known) {
+        if (it->second.undecodable) return nullptr;
+        if (auto kept = std::static_pointer_cast<const Bitmap>(pictures.find(key))) return kept;
+        if (auto held = it->second.bitmap.lock()) {
+            pictures.put(key, held, surfaceBytes(held->surface()));
+            return held;
+        }
+    }
     int w = 0, h = 0, n = 0;
     BitmapPtr bmp;
     if (decodableSize(path)) {
@@ -142,8 +174,48 @@ BitmapPtr loadBitmap(const std::string& path) {
         }
     }
     if (!bmp) reportOnce(path, "cannot be decoded");
-    cache.entries[path] = {mtime, size, bmp};
+    // The same file decoded again (it had left the cache) keeps its version,
+    // so the copies made of it still match.
+    PictureStamp stamp = known ? it->second.stamp : PictureStamp{w, h, ++cache.decodes};
+    cache.prune();
+    cache.entries[path] = {mtime, size, bmp, !bmp, stamp};
+    if (bmp) pictures.put(key, bmp, surfaceBytes(bmp->surface()));
+    else pictures.erase(key);
     return bmp;
+}
+
+BitmapPtr keptBitmap(const std::string& path) {
+    auto& cache = Runtime::get().service<ImageCache>();
+    auto it = cache.entries.find(path);
+    if (it == cache.entries.end() || it->second.undecodable) return nullptr;
+    if (auto kept = std::static_pointer_cast<const Bitmap>(pictureCache().find(pictureKey(path)))) return kept;
+    return it->second.bitmap.lock();
+}
+
+std::optional<PictureStamp> pictureStamp(const std::string& path) {
+    auto& cache = Runtime::get().service<ImageCache>();
+    std::error_code ec;
+    auto mtime = fs::last_write_time(path, ec);
+    uintmax_t size = ec ? 0 : fs::file_size(path, ec);
+    if (ec) {
+        loadBitmap(path);  // reports it and forgets what was kept
+        return std::nullopt;
+    }
+    auto it = cache.entries.find(path);
+    if (it == cache.entries.end() || it->second.mtime != mtime || it->second.size != size) {
+        // A new or changed file: its header says its size, the pixels are
+        // decoded only when no kept copy serves.
+        int w = 0, h = 0, n = 0;
+        if (!decodableSize(path) || !stbi_info(path.c_str(), &w, &h, &n)) {
+            loadBitmap(path);
+            return std::nullopt;
+        }
+        pictureCache().erase(pictureKey(path));
+        cache.prune();
+        it = cache.entries.insert_or_assign(path, ImageCache::Entry{mtime, size, {}, false, {w, h, ++cache.decodes}}).first;
+    }
+    if (it->second.undecodable) return std::nullopt;
+    return it->second.stamp;
 }
 
 bool imageExists(const std::string& name, BaseDir base) {

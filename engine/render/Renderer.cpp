@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/display/Capture.h"
+#include "engine/display/PictureCache.h"
 
 namespace engine::render {
 
@@ -29,6 +30,7 @@ bool renderToPng(const std::string& path, int pixelW, int pixelH) {
 
 bool FrameGate::needsDraw() const {
     if (!valid_) return true;
+    if (display::picturesDeferred()) return true;  // pictures still to be made
     if (runtime().activity() != activity_) return true;
     return display::stageSignature() != signature_;
 }

@@ -35,8 +35,9 @@ void renderInto(cairo_surface_t* target);
 bool renderToPng(const std::string& path, int pixelW, int pixelH);
 
 // Decides whether a window must draw again: only when something happened on the
-// loop (Runtime::activity) or the display tree differs from the one last drawn,
-// so a still screen costs no drawing and no upload.
+// loop (Runtime::activity), the display tree differs from the one last drawn, or
+// the last frame left pictures to make, so a still screen costs no drawing and
+// no upload. Per-frame listeners are no activity: what they change, the tree shows.
 class FrameGate {
 public:
     bool needsDraw() const;

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <SDL.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/display/Canvas.h"
+#include "engine/display/PictureCache.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Touch.h"
 #include "engine/native/TextField.h"
@@ -16,6 +18,10 @@
 
 namespace engine::render {
 namespace {
+
+// The part of a frame's time that making new pictures may take (decoding a
+// cover, its grey copy); the rest waits for the next frames.
+constexpr double kPictureWorkMs = 4;
 
 // Content units the mouse must move off the press point before a pinch starts,
 // so the two fingers begin apart.
@@ -72,6 +78,7 @@ public:
         devW_ = std::max(1, sm.pixelWidth);
         devH_ = std::max(1, sm.pixelHeight);
         if (!open()) return 1;
+        display::setPictureWorkPerFrame(kPictureWorkMs);
         const double frameMs = runtime().frameIntervalMs();
         Uint64 freq = SDL_GetPerformanceFrequency();
         Uint64 next = SDL_GetPerformanceCounter();
@@ -92,6 +99,7 @@ public:
     }
 
     int framesDrawn() const { return drawn_; }
+    const char* presentedBy() const { return useWindowSurface_ ? "surface" : "texture"; }
 
 private:
     bool open() {
@@ -128,6 +136,15 @@ private:
             std::fprintf(stderr, "window: %s\n", SDL_GetError());
             return false;
         }
+        // The frame is drawn in memory: the window's own surface takes it as it
+        // is, where a renderer would load a GPU driver only to upload it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Surface* ws = SDL_GetWindowSurface(window_); ws && takesFrameAsIs(ws)) {
+            useWindowSurface_ = true;
+            if (!resize()) return false;
+            SDL_StartTextInput();
+            return true;
+        }
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
@@ -139,27 +156,74 @@ private:
         return true;
     }
 
+    // A 32-bit surface whose pixels are laid out as cairo's (0xAARRGGBB words).
+    static bool takesFrameAsIs(const SDL_Surface* s) {
+        return s->format && (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888);
+    }
+
     // The frame is drawn at the window's own pixel size (the stage letterboxed
     // into it), so nothing is drawn at the device size and scaled down.
     bool resize() {
         int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+        if (useWindowSurface_) {
+            // A resized window has a new surface; the old one is gone.
+            SDL_Surface* ws = SDL_GetWindowSurface(window_);
+            if (!ws || !takesFrameAsIs(ws)) {
+                std::fprintf(stderr, "window surface: %s\n", SDL_GetError());
+                return false;
+            }
+            w = ws->w;
+            h = ws->h;
+        } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
             SDL_GetWindowSize(window_, &w, &h);
+        }
         w = std::max(1, w);
         h = std::max(1, h);
+        sentAll_ = false;
+        gate_.invalidate();
         if (surface_ && w == outW_ && h == outH_) return true;
         if (surface_) cairo_surface_destroy(surface_);
         if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
         outW_ = w;
         outH_ = h;
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        if (!texture_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        if (!useWindowSurface_)
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if ((!useWindowSurface_ && !texture_) || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
             std::fprintf(stderr, "window texture: %s\n", SDL_GetError());
             return false;
         }
-        gate_.invalidate();
         return true;
+    }
+
+    // Copies the rows of the frame that differ from what the window shows and
+    // has the window update only that band.
+    void presentToWindowSurface() {
+        SDL_Surface* ws = SDL_GetWindowSurface(window_);
+        if (!ws || !takesFrameAsIs(ws) || ws->w != outW_ || ws->h != outH_) {
+            if (resize()) gate_.invalidate();  // drawn again at the new size next frame
+            return;
+        }
+        if (SDL_MUSTLOCK(ws) && SDL_LockSurface(ws) != 0) return;
+        const auto* src = cairo_image_surface_get_data(surface_);
+        const int srcStride = cairo_image_surface_get_stride(surface_);
+        auto* dst = static_cast<unsigned char*>(ws->pixels);
+        const size_t rowBytes = static_cast<size_t>(outW_) * 4;
+        int first = -1, last = -1;
+        for (int y = 0; y < outH_; ++y) {
+            const unsigned char* from = src + static_cast<size_t>(y) * srcStride;
+            unsigned char* to = dst + static_cast<size_t>(y) * ws->pitch;
+            if (sentAll_ && std::memcmp(from, to, rowBytes) == 0) continue;
+            std::memcpy(to, from, rowBytes);
+            if (first < 0) first = y;
+            last = y;
+        }
+        if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+        sentAll_ = true;
+        if (first < 0) return;
+        SDL_Rect band{0, first, outW_, last - first + 1};
+        SDL_UpdateWindowSurfaceRects(window_, &band, 1);
     }
 
     // Draws and uploads a frame only when something changed since the last one.
@@ -168,6 +232,10 @@ private:
         renderInto(surface_);
         gate_.drawn();
         ++drawn_;
+        if (useWindowSurface_) {
+            presentToWindowSurface();
+            return;
+        }
         SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
                           cairo_image_surface_get_stride(surface_));
         SDL_RenderClear(renderer_);
@@ -235,9 +303,13 @@ private:
                                 suspended_ = false;
                                 runtime().dispatchSystem("applicationResume");
                             }
+                            sentAll_ = false;
                             gate_.invalidate();
                             break;
-                        case SDL_WINDOWEVENT_EXPOSED: gate_.invalidate(); break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                            sentAll_ = false;
+                            gate_.invalidate();
+                            break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                         case SDL_WINDOWEVENT_RESIZED:
                             if (!resize()) return false;
@@ -307,6 +379,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
+    bool useWindowSurface_ = false;
+    bool sentAll_ = false;  // the window shows every row of the last frame
     int devW_ = 0, devH_ = 0;
     int outW_ = 0, outH_ = 0;
     Pointer pointer_;
@@ -353,6 +427,7 @@ int runWindow(const WindowOptions& options) {
     WindowRun run(options);
     int code = run.run();
     if (options.framesDrawn) *options.framesDrawn = run.framesDrawn();
+    if (options.presentedBy) *options.presentedBy = run.presentedBy();
     return code;
 }
 

@@ -16,6 +16,7 @@ struct WindowOptions {
     bool hidden = false;
     int* framesDrawn = nullptr;             // when set: receives how many frames were drawn (a still screen draws none)
     bool refuseDriversWithoutWindow = false;  // fail (answer 1) on SDL's "dummy" or "offscreen" video driver
+    std::string* presentedBy = nullptr;     // when set: receives "surface" or "texture", how frames reached the window
 };
 
 // The letter of the Russian ЙЦУКЕН layout at a physical key (an SDL scancode),
@@ -40,7 +41,10 @@ std::vector<KeyEvent> keysOfTypedText(const std::string& text, int scancode, boo
 //  - system events: "applicationStart" before the first frame,
 //    "applicationSuspend"/"applicationResume" on minimise and restore,
 //    "applicationExit" once at the end;
-//  - a frame is drawn only when something changed since the last one.
+//  - a frame is drawn only when something changed since the last one, and only
+//    the rows that changed are sent to the window: straight to the window's
+//    own surface where there is one (no GPU driver loaded for a picture drawn
+//    in memory), else through a streaming texture of a renderer.
 int runWindow(const WindowOptions& options = {});
 
 }  // namespace engine::render

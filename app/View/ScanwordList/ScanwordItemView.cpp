@@ -170,6 +170,9 @@ void ScanwordItemView::setCover(const std::optional<std::string>& fileName) {
         if (path && engine::system::isFile(*path)) {
             if (display::imageExists(*fileName, BaseDir::Caches)) {
                 tile_->fill = display::imagePaint(*fileName, BaseDir::Caches);
+                // Shown for the frames before the cover's pixels are made.
+                tile_->fill.placeholder =
+                    std::make_shared<const display::Paint>(display::sheetPaint(feedSheet(), frame("cover-default")));
                 coverFile_ = *fileName;
             } else {
                 // A cover that does not decode would never show: forget it, so

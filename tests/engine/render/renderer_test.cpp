@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/display/Capture.h"
 #include "engine/display/Image.h"
+#include "engine/display/PictureCache.h"
 #include "engine/display/Screen.h"
 #include "engine/display/Text.h"
 #include "engine/render/Renderer.h"
@@ -351,6 +352,107 @@ TEST_F(RendererTest, ScaledPicturesAreKeptUntilTheirSizeOrPictureChanges) {
     EXPECT_EQ(st.scaledMade, 3u);
 }
 
+// Decoded pictures and the pixels made from them share one byte budget: a
+// feed of picture fills (cover tiles) that passes over the screen keeps no
+// more than the budget, the latest still draws, and a picture an object still
+// holds is found again rather than decoded a second time.
+TEST_F(RendererTest, PicturesShareOneByteBudget) {
+    auto& cache = pictureCache();
+    cache.setBudget(512u << 10);
+    auto held = newImage(nullptr, "white.png", BaseDir::Temporary);
+    held->x = 300;
+    const BitmapPtr first = held->bitmap();
+    constexpr int kPictures = 40;  // 128 x 128: 64 KiB decoded each, 2.5 MiB in all
+    for (int i = 0; i < kPictures; ++i) {
+        const auto shade = static_cast<unsigned char>(i * 5);
+        writePng("p" + std::to_string(i) + ".png", 128, 128, [&](int, int) { return Px{shade, 0, 200, 255}; });
+        auto tile = newRect(nullptr, 60, 100, 60, 40);  // drawn scaled: a copy is made
+        tile->fill = imagePaint("p" + std::to_string(i) + ".png", BaseDir::Temporary);
+        SurfacePtr s = render();
+        expectColor(s.get(), 60, 100, shade, 0, 200);
+        EXPECT_LE(cache.bytes(), cache.budget()) << "after picture " << i;
+        tile->removeSelf();
+    }
+    EXPECT_EQ(loadBitmap(engine::system::pathForFile("white.png", BaseDir::Temporary)), first)
+        << "a held picture is not decoded again";
+    // A picture bigger than the whole budget still draws, and pushes out
+    // none of the copies kept of the others.
+    auto kept = newRect(nullptr, 60, 400, 60, 40);
+    kept->fill = imagePaint("p0.png", BaseDir::Temporary);
+    render();
+    const size_t made = renderStats().scaledMade;
+    writePng("huge.png", 512, 512, [](int, int) { return Px{0, 180, 0, 255}; });
+    auto huge = newRect(nullptr, 160, 284, 40, 40);
+    huge->fill = imagePaint("huge.png", BaseDir::Temporary);
+    expectColor(render().get(), 160, 284, 0, 180, 0);
+    render();
+    EXPECT_EQ(renderStats().scaledMade, made + 1) << "the huge one's copy, once; the other's copy was kept";
+}
+
+// A picture fill whose copy at the drawn size is kept draws without its
+// source: once the source has left the cache the file is not decoded again.
+TEST_F(RendererTest, AKeptCopyDrawsWithoutDecodingItsFileAgain) {
+    writePng("cover.png", 400, 300, [](int x, int) { return x < 200 ? Px{255, 0, 0, 255} : Px{0, 0, 255, 255}; });
+    auto tile = newRect(nullptr, 160, 284, 80, 60);
+    tile->fill = imagePaint("cover.png", BaseDir::Temporary);
+    SurfacePtr first = render();
+    auto& cache = pictureCache();
+    cache.setBudget(1);  // keeps only the newest entry: the copy
+    const size_t made = renderStats().scaledMade;
+    SurfacePtr again = render();
+    EXPECT_TRUE(samePixels(first.get(), again.get()));
+    EXPECT_EQ(renderStats().scaledMade, made);
+    EXPECT_EQ(cache.size(), 1u);
+}
+
+// With a budget for picture work per frame (the window's), pictures beyond it
+// wait for the next frame, their placeholders drawn meanwhile, and the frame
+// asks for the next one; plain and greyscale fills alike. Without a budget (a
+// screenshot) every picture is drawn at once.
+TEST_F(RendererTest, PicturesBeyondTheFramesBudgetShowPlaceholdersUntilMade) {
+    struct Case {
+        const char* what;
+        bool grey;
+    } cases[] = {{"plain", false}, {"greyscale", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setPictureWorkPerFrame(0);
+        std::vector<std::shared_ptr<RectObject>> tiles;
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = std::string(c.what) + std::to_string(i) + ".png";
+            writePng(name, 200, 100, [](int, int) { return Px{255, 255, 255, 255}; });
+            auto t = newRect(nullptr, 80 + i * 160, 284, 100, 50);
+            t->fill = imagePaint(name, BaseDir::Temporary);
+            t->fill.placeholder = std::make_shared<const Paint>(Paint::solid({0, 0, 0, 1}));
+            if (c.grey) t->effect = Effect{"filter.grayscale", Value()};
+            tiles.push_back(t);
+        }
+        setPictureWorkPerFrame(1e-9);  // spent after the first picture
+        render::FrameGate gate;
+        SurfacePtr first = render();
+        gate.drawn();
+        expectColor(first.get(), 80, 284, 255, 255, 255);
+        expectColor(first.get(), 240, 284, 0, 0, 0);
+        EXPECT_TRUE(gate.needsDraw()) << "a picture is still to be made";
+        SurfacePtr second = render();
+        gate.drawn();
+        expectColor(second.get(), 240, 284, 255, 255, 255);
+        EXPECT_FALSE(gate.needsDraw());
+        for (auto& t : tiles) t->removeSelf();
+        setPictureWorkPerFrame(0);
+        writePng(std::string(c.what) + "-late.png", 200, 100, [](int, int) { return Px{255, 255, 255, 255}; });
+        for (int i = 0; i < 2; ++i) {
+            auto t = newRect(nullptr, 80 + i * 160, 400, 100, 50);
+            t->fill = imagePaint(std::string(c.what) + "-late.png", BaseDir::Temporary);
+            t->fill.placeholder = std::make_shared<const Paint>(Paint::solid({0, 0, 0, 1}));
+            t->xScale = 1 + i * 0.5;  // two sizes: two copies to make
+        }
+        SurfacePtr shot = render();
+        expectColor(shot.get(), 80, 400, 255, 255, 255);
+        expectColor(shot.get(), 240, 400, 255, 255, 255);
+    }
+}
+
 // An effect is worked out once while its object, its size and the effect stay
 // the same; the kept result matches a fresh one pixel for pixel.
 TEST_F(RendererTest, EffectResultsAreKeptUntilContentSizeOrEffectChanges) {
@@ -461,6 +563,34 @@ TEST_F(RendererTest, AStillStageNeedsNoRedraw) {
         gate.drawn();
         EXPECT_FALSE(gate.needsDraw());
     }
+}
+
+// A per-frame listener alone is no change: a still stage with one draws
+// nothing more, while a listener that moves something draws each frame it moves.
+TEST_F(RendererTest, APerFrameListenerThatChangesNothingCausesNoDraw) {
+    auto r = newRect(nullptr, 160, 284, 40, 40);
+    int idle = 0, mover = 0;
+    runtime().addEnterFrame(&idle, [](double) {});
+    render::FrameGate gate;
+    gate.drawn();
+    int draws = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            runtime().advance(runtime().frameIntervalMs());
+            if (gate.needsDraw()) {
+                gate.drawn();
+                ++draws;
+            }
+        }
+    };
+    frames(60);
+    EXPECT_EQ(draws, 0) << "a second of frames with an empty listener";
+    int moves = 0;
+    runtime().addEnterFrame(&mover, [&](double) {
+        if (moves < 10) r->x = 100 + ++moves;
+    });
+    frames(60);
+    EXPECT_EQ(draws, 10) << "one draw for each frame that moved the rectangle";
 }
 
 // A turned picture fill still covers its shape: a quarter turn puts the

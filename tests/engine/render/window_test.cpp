@@ -274,4 +274,23 @@ TEST_F(WindowTest, AStillScreenIsNotDrawnAgain) {
     EXPECT_LE(frames, 4) << "the first frame, the move and at most a frame for each timer";
 }
 
+// A frame drawn in memory goes to the window's own surface where the video
+// driver has one: no renderer, so no GPU driver is loaded to upload it.
+TEST_F(WindowTest, FramesGoToTheWindowsOwnSurface) {
+    auto box = newRect(nullptr, 160, 284, 100, 100);
+    runtime().performWithDelay(200, [&](const TimerEvent&) { box->x = 150; });
+    runtime().performWithDelay(400, [](const TimerEvent&) { runtime().requestExit(0); });
+    WindowOptions w;
+    w.windowWidth = 180;
+    w.windowHeight = 320;
+    w.maxFrames = 600;
+    int frames = 0;
+    std::string by;
+    w.framesDrawn = &frames;
+    w.presentedBy = &by;
+    ASSERT_EQ(runWindow(w), 0);
+    EXPECT_EQ(by, "surface");
+    EXPECT_GE(frames, 2);
+}
+
 }  // namespace

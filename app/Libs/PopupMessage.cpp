@@ -171,6 +171,14 @@ bool PopupMessage::onWindowTouch(const d::TouchEvent& e) {
 
 bool PopupMessage::onCloseTouch(const d::TouchEvent& e) {
     if (!alive_) return true;
+    if (e.phase == "began") {
+        // The popup stays for a finger on its icon, as for one on its window: a
+        // fade ending under the finger would hand the rest of the touch to the
+        // cell below.
+        stopAnimations();
+        group->alpha = 1;
+        return true;
+    }
     if (e.phase == "ended") {
         auto self = shared_from_this();  // the listener may drop its handle
         stopAnimations();

@@ -489,6 +489,13 @@ void setUnknownSceneHandler(std::function<bool(const std::string& name, const st
     unknownSceneHandler() = std::move(fn);
 }
 
+Registrations saveRegistrations() { return {registry(), unknownSceneHandler()}; }
+
+void restoreRegistrations(Registrations saved) {
+    registry() = std::move(saved.factories);
+    unknownSceneHandler() = std::move(saved.unknownHandler);
+}
+
 void gotoScene(const std::string& name, Options options) {
     if (skipUnknown(name, "scene")) return;
     manager().submit({Manager::Request::Goto, name, std::move(options), false});

@@ -4,6 +4,7 @@
 // for inside a scene handler wait until the handler has returned, so a scene may
 // remove itself from its own handler.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,16 @@ void registerScene(const std::string& name, Factory factory);
 void registerScene(const std::string& name, Handlers handlers);
 bool isRegistered(const std::string& name);
 std::vector<std::string> registeredScenes();
+
+// The registry and the unknown-scene handler as they stand: a test runner
+// takes them as a test starts and puts them back as it ends, so the scenes one
+// test registers never stand in the next one's way.
+struct Registrations {
+    std::map<std::string, Factory> factories;
+    std::function<bool(const std::string& name, const std::string& kind)> unknownHandler;
+};
+Registrations saveRegistrations();
+void restoreRegistrations(Registrations saved);
 
 // The instance of scene type T made last, for the screen's own accessors; one
 // per type, so a type registered under two names shares it.

@@ -45,6 +45,7 @@ public:
     bool blinking = false;
     bool menuExpanded = true;
     bool failDraw = false;
+    bool failStateCell = false;  // the grid view fails to mark a cell
     std::vector<View::Scanword::PlayViewOptions> options;
 
     void log(const std::string& s) { calls.push_back(s); }
@@ -78,6 +79,7 @@ public:
     }
     void changeStateCell(int x, int y, int state) override {
         log("changeStateCell " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(state));
+        if (failStateCell) throw std::runtime_error("no cell view");
     }
     void setTextCell(int x, int y, const std::string& text, const Value&) override {
         log("setTextCell " + std::to_string(x) + " " + std::to_string(y) + " " + text);

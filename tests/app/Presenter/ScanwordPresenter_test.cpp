@@ -502,3 +502,151 @@ TEST_F(PlayTest, ClueBarArrowsMoveTheView) {
     EXPECT_TRUE(P::onEventChangeQuestionButtons(ended(), 3));
     EXPECT_EQ(v->count("moveToQuestion"), 1);
 }
+
+// A hint letter is saved at its own cell: reopened, the letter stands where the
+// hint opened it, and the mirrored cell (row for column) stays as it was.
+TEST_F(PlayTest, AHintLetterReloadsAtItsOwnCell) {
+    setHints(3);
+    open(kCross);
+    struct Case {
+        int tapX, tapY;  // the clue tapped
+        int x, y;        // the letter the hint opens
+        const char* letter;
+    } cases[] = {
+        {4, 1, 4, 2, "Д"},  // ДОК from its clue; column 2, row 4 is БАК's Б
+        {3, 1, 3, 2, "Ё"},  // ЁЖ from its picture; column 2, row 3 is ЛОБ's О
+    };
+    for (const auto& c : cases) {
+        P::onTapCell(c.tapX, c.tapY);
+        P::onEventKeyboard(KeyboardEvent::hint());
+    }
+    open(kCross);
+    ASSERT_NE(P::gridManager(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        auto* cell = P::gridManager()->getGridData()->getCell(c.x, c.y);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(cell->asLetter(), nullptr);
+        EXPECT_EQ(cell->asLetter()->getUserChar(), c.letter);
+        EXPECT_TRUE(cell->isLock());
+        auto* mirrored = P::gridManager()->getGridData()->getCell(c.y, c.x);
+        ASSERT_NE(mirrored, nullptr);
+        ASSERT_NE(mirrored->asLetter(), nullptr);
+        EXPECT_TRUE(mirrored->asLetter()->getUserChar().empty());
+        EXPECT_FALSE(mirrored->isLock());
+    }
+}
+
+// What a solved word and the last word store and report: the solving time at
+// that moment, the score (not the solved count) to the leaderboard, every
+// achievement reached by its own id; a hide after the last word keeps its time.
+TEST_F(PlayTest, SolvedWordsStoreTheirTimeAndTheLastWordReportsTheScore) {
+    const auto list = AchievementSolvedList();
+    ASSERT_GE(list.size(), 3u);
+    sql("UPDATE scanword SET solving_time = 100 WHERE id = ?", {k40});
+    solveWords(k40, idsUpTo(38));
+    ConfigManager::addScore(1234 - ConfigManager::getScore());
+    ConfigManager::setSolved(list[1].count - 1);
+    open(k40);
+    h.advance(3000);
+    P::_onEventGridManager(completed(39, 40));
+    EXPECT_EQ(row(k40).get("solving_time").asInt(), 103) << "a solved word stores the time";
+    h.advance(4000);
+    const size_t unlocksBefore = engine::sdk::playGames().log().calls().size();
+    P::_onEventGridManager(completed(40, 40));
+    EXPECT_EQ(row(k40).get("solving_time").asInt(), 107) << "the last word stores the time";
+
+    const auto* submit = engine::sdk::playGames().log().last("submitScore");
+    ASSERT_NE(submit, nullptr);
+    EXPECT_EQ(submit->args.get("leaderboardId").asText(), Const::GPGS_RATING_ID);
+    EXPECT_EQ(submit->args.get("score").asInt(), ConfigManager::getScore());
+    EXPECT_EQ(submit->args.get("score").asInt(), 1235) << "the score, not the solved count";
+    std::vector<std::string> unlocked;
+    const auto& calls = engine::sdk::playGames().log().calls();
+    for (size_t i = unlocksBefore; i < calls.size(); ++i)
+        if (calls[i].name == "unlockAchievement") unlocked.push_back(calls[i].args.get("achievementId").asText());
+    EXPECT_EQ(unlocked, (std::vector<std::string>{list[0].id, list[1].id}));
+
+    // The clock may run on after the last word; leaving stores nothing grown.
+    h.advance(20000);
+    P::onTouchBack(ended());
+    h.advance(1500);
+    EXPECT_EQ(row(k40).get("solving_time").asInt(), 107);
+}
+
+// Failures on the input roads: each reports and tells the player in an alert.
+TEST_F(PlayTest, InputFailuresAlertThePlayer) {
+    struct Case {
+        const char* name;
+        std::function<void(PlayScene&)> step;
+        const char* alert;
+        const char* report;
+    } cases[] = {
+        {"a tap outside the grid", [](PlayScene&) { P::onTapCell(9, 9); }, "Error tap cell", "dataCellIsNil"},
+        {"a cell the view lacks",
+         [](PlayScene&) {
+             app::model::GridManagerEvent e;
+             e.type = "error";
+             e.name = "viewCellIsNil";
+             P::_onEventGridManager(e);
+         },
+         "Error tap cell", "viewCellIsNil"},
+        {"a tap the view fails",
+         [](PlayScene& v) {
+             v.failStateCell = true;
+             P::onTapCell(2, 2);
+             v.failStateCell = false;
+         },
+         "Error tap cell", "Error tap cell.no cell view"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto v = open(kCross);
+        ASSERT_TRUE(v);
+        const size_t before = reports.size();
+        c.step(*v);
+        ASSERT_EQ(reports.size(), before + 1);
+        EXPECT_EQ(reports.back().errorMessage, c.report);
+        ASSERT_NE(engine::native::topAlert(), nullptr);
+        EXPECT_EQ(engine::native::topAlert()->title, "Error");
+        EXPECT_EQ(engine::native::topAlert()->message, c.alert);
+        EXPECT_TRUE(engine::native::answerAlert(1));
+        h.advance(500);
+        EXPECT_EQ(h.currentScene(), P::kSceneGrid) << "the puzzle stays open";
+    }
+}
+
+// The menu's side trips name where they came from to the screen they open.
+TEST_F(PlayTest, SideTripsNameTheirSource) {
+    std::vector<std::pair<std::string, Value>> opened;
+    for (const char* name : {"Screens.shop", "Screens.settings"}) {
+        engine::scene::Handlers hs;
+        hs.create = [&opened, name](engine::scene::Scene&, const engine::scene::SceneEvent& e) {
+            opened.emplace_back(name, e.params);
+        };
+        engine::scene::registerScene(name, hs);
+    }
+    struct Case {
+        const char* name;
+        bool (*touch)(const engine::display::TouchEvent&);
+        const char* scene;
+        const char* source;
+    } cases[] = {
+        {"cart", P::onTouchCart, "Screens.shop", "scanword_actionbar_cart"},
+        {"video", P::onTouchVideo, "Screens.shop", "scanword_actionbar_video"},
+        {"settings", P::onTouchSettingsTap, "Screens.settings", "scanword_actionbar_settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto v = open(kCross);
+        ASSERT_TRUE(v);
+        v->videoImage = true;  // the video is offered
+        for (const char* name : {"Screens.shop", "Screens.settings"}) engine::scene::removeScene(name);
+        opened.clear();
+        c.touch(ended());
+        h.advance(2000);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].first, c.scene);
+        EXPECT_EQ(opened[0].second.get("source").asText(), c.source);
+    }
+}

@@ -236,6 +236,34 @@ TEST_F(WinTest, MarkAndCommentSendsForASignedInPlayerOnly) {
     EXPECT_DOUBLE_EQ(row.get("mark").asNumber(), 5);  // the server's average of its one mark
 }
 
+// Leaving without a star sends no mark (0 is no mark), the comment all the same;
+// an own clue left empty is still sent with both picks.
+TEST_F(WinTest, NoStarSendsNoMarkAndAnEmptyOwnClueIsSent) {
+    signIn();
+    auto view = std::make_shared<FakeMarkView>();
+    MarkAndComment::create(view, event("create", "", Value::object({{"scanword_id", 2}})));
+    MarkAndComment::onHide(event("hide", "will"));
+    ASSERT_TRUE(settle(2));
+    engine::runtime().advance(500);
+    {
+        std::lock_guard<std::mutex> lock(game->mu);
+        EXPECT_TRUE(game->marks["2"].empty());
+        EXPECT_EQ(game->comments["2"].size(), 1u);
+    }
+
+    auto propose = std::make_shared<FakeProposeView>();
+    const Value picks = Value::object({{"worst", "ЁЖ - Колючий"}, {"best", "АИСТ - Птица"}});
+    ProposeQuestion::create(propose, event("create", "", Value::object({{"scanword_id", 2}, {"questionData", picks}})));
+    ProposeQuestion::onTapButtonSendProposeQuestion(touch("ended"));
+    ASSERT_TRUE(settle(server.requestCount() + 1));
+    engine::runtime().advance(500);
+    auto questions = recorded(&devserver::GameServerStore::questions);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(decoded(questions[0]["worst_question"]), "ЁЖ - Колючий");
+    EXPECT_EQ(decoded(questions[0]["best_question"]), "АИСТ - Птица");
+    EXPECT_EQ(decoded(questions[0]["user_question"]), "");
+}
+
 TEST_F(WinTest, AMalformedMarkEventRaisesItsMessage) {
     auto view = std::make_shared<FakeMarkView>();
     MarkAndComment::create(view, event("create", ""));

@@ -418,6 +418,47 @@ TEST_F(SceneGridKeyboardTest, ClosingAPopupOverACellTouchesOnlyThePopup) {
     }
 }
 
+// A press on the close icon of a popup that is fading out: the popup stays for
+// the finger, so the end of the press is the icon's and never the cell's under it.
+TEST_F(SceneGridKeyboardTest, APressOnAFadingPopupsCloseIconStaysThePopups) {
+    auto p = View::Scanword::SceneGrid::parts();
+    struct FadingCase {
+        const char* name;
+        std::function<void()> show;
+        int x, y;  // the cell the icon lies over
+    };
+    const FadingCase cases[] = {
+        {"percent", [&] { p.view->showMessagePercentComplete(15); }, 3, 3},
+        {"joke", [&] { p.view->showJoke("Короткий анекдот."); }, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* before = P::gridManager()->getActiveCell();
+        const double ax = p.grid->getView()->anchorX, ay = p.grid->getView()->anchorY;
+        c.show();
+        h.advance(600);
+        ASSERT_FALSE(p.popups->popupList.empty());
+        auto popup = p.popups->popupList.back();
+        auto [lx, ly] = cellOnScreen(c.x, c.y);
+        auto [ix, iy] = popup->buttonClose->localToContent(-popup->buttonClose->contentWidth() / 2,
+                                                           popup->buttonClose->contentHeight() / 2);
+        popup->group->x += lx - ix;
+        popup->group->y += ly - iy;
+        h.advance(PopupMessage::kAutoHideDelay + PopupMessage::kFadeOut / 2);  // half faded
+        ASSERT_TRUE(popup->isAlive());
+        EXPECT_TRUE(h.touch("began", lx, ly));
+        h.advance(PopupMessage::kFadeOut);  // held past the end of the fade
+        EXPECT_TRUE(popup->isAlive()) << "the popup vanished under the finger";
+        EXPECT_DOUBLE_EQ(popup->group->alpha, 1);
+        EXPECT_TRUE(h.touch("ended", lx, ly));
+        h.advance(400);
+        EXPECT_FALSE(popup->isAlive()) << "the icon closes it";
+        EXPECT_EQ(P::gridManager()->getActiveCell(), before) << "the cell under the icon took the press";
+        EXPECT_DOUBLE_EQ(p.grid->getView()->anchorX, ax);
+        EXPECT_DOUBLE_EQ(p.grid->getView()->anchorY, ay);
+    }
+}
+
 // With the keyboard up, physical keys type into the puzzle only while nothing
 // stands over it: not under an alert, an overlay or the wait overlay.
 TEST_F(SceneGridKeyboardTest, NoKeyReachesThePuzzleUnderACover) {

@@ -132,7 +132,7 @@ TEST(WholeStart, FirstAndLaterStartOnTheDemoContentReachHomeOnce) {
 TEST(WholeStart, LeftoversOfAKilledRunAreRemovedAtStart) {
     devserver::DevServer content(e2e::contentDir().string());
     ASSERT_TRUE(content.start());
-    TempDir root;
+    e2e::TempDir root;
     registerHomeStandIn();
     engine::testing::Harness h;
     engine::system::setDataRoot(root.path.string());

@@ -140,29 +140,19 @@ uint64_t word(const std::string& v) {
 
 // Whether drawing obj reads state the tree does not hold (registered drawers).
 bool drawnByDrawer(const DisplayObject& obj);
-const DrawSignature* drawSignatureOf(const DisplayObject& obj);
 struct DrawerOf {
     const Drawer* drawer;
     const DrawSignature* signature;
 };
 const DrawerOf& drawerOf(const DisplayObject& obj);
 
+uint64_t objectHash(const DisplayObject& obj, bool* cacheable);
+
 // Everything of obj itself but its place (position, scale, turn, alpha), and
 // its children in full; false in *cacheable when a drawer draws part of it.
-uint64_t contentHash(const DisplayObject& obj, bool* cacheable);
-
-uint64_t objectHash(const DisplayObject& obj, bool* cacheable) {
-    if (!obj.isVisible) return 0x5A17ull;  // nothing of a hidden object is drawn
-    Hasher h;
-    h.add(word(obj.x), word(obj.y), word(obj.xScale), word(obj.yScale));
-    h.add(word(obj.rotation), word(obj.alpha), contentHash(obj, cacheable), 1);
-    return h.value();
-}
-
-uint64_t contentHash(const DisplayObject& obj, bool* cacheable) {
+[[gnu::always_inline]] inline void addContent(Hasher& h, const DisplayObject& obj, bool* cacheable) {
     using K = DisplayObject::Kind;
     const K kind = obj.kind();
-    Hasher h;
     h.add(static_cast<uint64_t>(kind), word(obj.anchorX), word(obj.anchorY), word(obj.strokeWidth));
     // A plain group's size is its children's, which are hashed below: measuring
     // it here would walk the subtree again at every level. A text's size is
@@ -176,9 +166,10 @@ uint64_t contentHash(const DisplayObject& obj, bool* cacheable) {
         h.add(word(obj.maskScaleY));
     }
     if (obj.effect) h.add(word(obj.effect->name), word(obj.effect->params.dump()));
-    if (drawnByDrawer(obj)) {
+    const DrawerOf& d = drawerOf(obj);  // one look-up for both questions
+    if (kind == K::Native || kind == K::Custom || d.drawer) {
         if (cacheable) *cacheable = false;
-        if (const DrawSignature* sig = drawSignatureOf(obj)) h.add((*sig)(obj));
+        if (d.signature) h.add((*d.signature)(obj));
     }
     switch (kind) {
         case K::Group:
@@ -208,6 +199,21 @@ uint64_t contentHash(const DisplayObject& obj, bool* cacheable) {
         }
         default: break;
     }
+}
+
+uint64_t contentHash(const DisplayObject& obj, bool* cacheable) {
+    Hasher h;
+    addContent(h, obj, cacheable);
+    return h.value();
+}
+
+// One hasher for the object's place and content, in registers.
+uint64_t objectHash(const DisplayObject& obj, bool* cacheable) {
+    if (!obj.isVisible) return 0x5A17ull;  // nothing of a hidden object is drawn
+    Hasher h;
+    h.add(word(obj.x), word(obj.y), word(obj.xScale), word(obj.yScale));
+    h.add(word(obj.rotation), word(obj.alpha));
+    addContent(h, obj, cacheable);
     return h.value();
 }
 
@@ -884,7 +890,6 @@ bool drawnByDrawer(const DisplayObject& obj) {
     using K = DisplayObject::Kind;
     return obj.kind() == K::Native || obj.kind() == K::Custom || drawerOf(obj).drawer;
 }
-const DrawSignature* drawSignatureOf(const DisplayObject& obj) { return drawerOf(obj).signature; }
 }  // namespace
 
 RenderStats& renderStats() { return Runtime::get().service<RenderStats>(); }

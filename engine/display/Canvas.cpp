@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -75,128 +76,145 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 // --- what drawing reads, hashed ---
 
-// Word-at-a-time hashing in four independent lanes, so the check of a whole
-// still tree every frame costs little: what is hashed is a snapshot of what
-// drawing reads, so a changed value changes the result.
+// Four lanes of 64-bit words, each step (xor, multiply by an odd constant,
+// xor-shift) a bijection of its lane, as is the final fold in each lane: a
+// change to any one word always changes the value. Every object hashes into a
+// Hasher of its own that lives in registers and hands its parent one word, so
+// the check of a whole still tree every frame costs little.
 struct Hasher {
-    uint64_t lane[4] = {1469598103934665603ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull};
-    unsigned n = 0;
-    [[gnu::always_inline]] void word(uint64_t w) {
-        uint64_t& l = lane[n++ & 3];
-        l = (l ^ w) * 0x100000001B3ull;
-        l ^= l >> 29;
+    uint64_t l0 = 1469598103934665603ull, l1 = 0x9E3779B97F4A7C15ull, l2 = 0xC2B2AE3D27D4EB4Full,
+             l3 = 0x165667B19E3779F9ull;
+    [[gnu::always_inline]] static uint64_t step(uint64_t l, uint64_t w) {
+        l = (l ^ w) * 0x9E3779B97F4A7C15ull;
+        return l ^ (l >> 29);
+    }
+    [[gnu::always_inline]] void add(uint64_t a) { l0 = step(l0, a); }
+    [[gnu::always_inline]] void add(uint64_t a, uint64_t b) { l0 = step(l0, a), l1 = step(l1, b); }
+    [[gnu::always_inline]] void add(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+        l0 = step(l0, a), l1 = step(l1, b), l2 = step(l2, c), l3 = step(l3, d);
     }
     uint64_t value() const {
-        uint64_t h = n;
-        for (uint64_t l : lane) h = (h ^ l) * 0x9E3779B97F4A7C15ull, h ^= h >> 32;
-        return h;
-    }
-    template <typename T>
-    [[gnu::always_inline]] Hasher& operator<<(const T& v) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        if constexpr (sizeof(T) <= sizeof(uint64_t)) {
-            uint64_t w = 0;
-            std::memcpy(&w, &v, sizeof v);
-            word(w);
-        } else {
-            const auto* c = reinterpret_cast<const unsigned char*>(&v);
-            for (size_t i = 0; i < sizeof v; i += sizeof(uint64_t)) {
-                uint64_t w = 0;
-                std::memcpy(&w, c + i, std::min(sizeof(uint64_t), sizeof v - i));
-                word(w);
-            }
-        }
-        return *this;
-    }
-    Hasher& operator<<(const std::string& v) {
-        word(v.size());
-        if (v.size() > 64) {
-            word(std::hash<std::string>{}(v));
-            return *this;
-        }
-        for (size_t i = 0; i < v.size(); i += sizeof(uint64_t)) {
-            uint64_t w = 0;
-            std::memcpy(&w, v.data() + i, std::min(sizeof(uint64_t), v.size() - i));
-            word(w);
-        }
-        return *this;
-    }
-    Hasher& operator<<(const Color& c) { return *this << c.r << c.g << c.b << c.a; }
-    // Only what drawing reads of each kind of paint.
-    Hasher& operator<<(const Paint& p) {
-        *this << static_cast<int>(p.kind);
-        switch (p.kind) {
-            case Paint::Kind::None: break;
-            case Paint::Kind::Solid: *this << p.color; break;
-            case Paint::Kind::Image: *this << p.color << p.file << p.rotation; break;
-            case Paint::Kind::SheetFrame: *this << p.color << p.sheet.get() << p.frame << p.rotation; break;
-            case Paint::Kind::Gradient: *this << p.color << p.color2 << p.direction; break;
-        }
-        return *this;
+        uint64_t h = step(step(step(step(0, l0), l1), l2), l3);
+        return h ^ (h >> 32);
     }
 };
 
+[[gnu::always_inline]] inline uint64_t word(double v) { return std::bit_cast<uint64_t>(v); }
+[[gnu::always_inline]] inline uint64_t word(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+uint64_t word(const std::string& v) {
+    if (v.size() > 64) return std::hash<std::string>{}(v) ^ v.size();
+    Hasher h;
+    h.add(v.size());
+    for (size_t i = 0; i < v.size(); i += sizeof(uint64_t)) {
+        uint64_t w = 0;
+        std::memcpy(&w, v.data() + i, std::min(sizeof(uint64_t), v.size() - i));
+        h.add(w);
+    }
+    return h.value();
+}
+
+[[gnu::always_inline]] inline void addColor(Hasher& h, const Color& c) { h.add(word(c.r), word(c.g), word(c.b), word(c.a)); }
+
+// Only what drawing reads of each kind of paint.
+[[gnu::always_inline]] inline void addPaint(Hasher& h, const Paint& p) {
+    h.add(static_cast<uint64_t>(p.kind));
+    switch (p.kind) {
+        case Paint::Kind::None: break;
+        case Paint::Kind::Solid: addColor(h, p.color); break;
+        case Paint::Kind::Image:
+            addColor(h, p.color);
+            h.add(word(p.file), word(p.rotation));
+            break;
+        case Paint::Kind::SheetFrame:
+            addColor(h, p.color);
+            h.add(word(p.sheet.get()), static_cast<uint64_t>(p.frame), word(p.rotation), 0);
+            break;
+        case Paint::Kind::Gradient:
+            addColor(h, p.color);
+            addColor(h, p.color2);
+            h.add(word(p.direction));
+            break;
+    }
+}
+
 // Whether drawing obj reads state the tree does not hold (registered drawers).
 bool drawnByDrawer(const DisplayObject& obj);
-const DrawSignature* drawSignatureOf(const DisplayObject& obj);
 struct DrawerOf {
     const Drawer* drawer;
     const DrawSignature* signature;
 };
 const DrawerOf& drawerOf(const DisplayObject& obj);
 
+uint64_t objectHash(const DisplayObject& obj, bool* cacheable);
+
 // Everything of obj itself but its place (position, scale, turn, alpha), and
 // its children in full; false in *cacheable when a drawer draws part of it.
-void hashContent(Hasher& h, const DisplayObject& obj, bool* cacheable);
-
-void hashObject(Hasher& h, const DisplayObject& obj, bool* cacheable) {
-    h << obj.isVisible;
-    if (!obj.isVisible) return;
-    h << obj.x << obj.y << obj.xScale << obj.yScale << obj.rotation << obj.alpha;
-    hashContent(h, obj, cacheable);
-}
-
-void hashContent(Hasher& h, const DisplayObject& obj, bool* cacheable) {
+[[gnu::always_inline]] inline void addContent(Hasher& h, const DisplayObject& obj, bool* cacheable) {
     using K = DisplayObject::Kind;
-    h << static_cast<int>(obj.kind()) << obj.anchorX << obj.anchorY;
+    const K kind = obj.kind();
+    h.add(static_cast<uint64_t>(kind), word(obj.anchorX), word(obj.anchorY), word(obj.strokeWidth));
     // A plain group's size is its children's, which are hashed below: measuring
-    // it here would walk the subtree again at every level.
-    if (obj.kind() != K::Group) h << obj.width() << obj.height();
-    h << obj.fill << obj.stroke << obj.strokeWidth << obj.maskFile;
-    if (!obj.maskFile.empty()) h << obj.maskX << obj.maskY << obj.maskScaleX << obj.maskScaleY;
-    if (obj.effect) h << obj.effect->name << obj.effect->params.dump();
-    if (drawnByDrawer(obj)) {
-        if (cacheable) *cacheable = false;
-        if (const DrawSignature* sig = drawSignatureOf(obj)) h << (*sig)(obj);
+    // it here would walk the subtree again at every level. A text's size is
+    // part of its revision.
+    if (kind == K::Text) h.add(static_cast<const TextObject&>(obj).revision());
+    else if (kind != K::Group) h.add(word(obj.width()), word(obj.height()));
+    addPaint(h, obj.fill);
+    addPaint(h, obj.stroke);
+    if (!obj.maskFile.empty()) {
+        h.add(word(obj.maskFile), word(obj.maskX), word(obj.maskY), word(obj.maskScaleX));
+        h.add(word(obj.maskScaleY));
     }
-    switch (obj.kind()) {
+    if (obj.effect) h.add(word(obj.effect->name), word(obj.effect->params.dump()));
+    const DrawerOf& d = drawerOf(obj);  // one look-up for both questions
+    if (kind == K::Native || kind == K::Custom || d.drawer) {
+        if (cacheable) *cacheable = false;
+        if (d.signature) h.add((*d.signature)(obj));
+    }
+    switch (kind) {
         case K::Group:
         case K::Container: {
             auto& g = static_cast<const Group&>(obj);
-            h << g.anchorChildren << g.anchorBounds.has_value();
-            if (g.anchorBounds) h << g.anchorBounds->xMin << g.anchorBounds->yMin << g.anchorBounds->xMax << g.anchorBounds->yMax;
-            h << g.children().size();
-            for (const auto& c : g.children()) hashObject(h, *c, cacheable);
-            break;
-        }
-        case K::Text: {
-            auto& t = static_cast<const TextObject&>(obj);
-            h << t.text() << t.font() << t.fontSize() << t.align() << t.wrapWidth() << t.boxHeight();
+            h.add(g.anchorChildren, g.anchorBounds.has_value());
+            if (g.anchorBounds)
+                h.add(word(g.anchorBounds->xMin), word(g.anchorBounds->yMin), word(g.anchorBounds->xMax),
+                      word(g.anchorBounds->yMax));
+            h.add(g.children().size());
+            for (const auto& c : g.children()) h.add(objectHash(*c, cacheable));
             break;
         }
         case K::Image:
         case K::Sprite:
             if (auto* img = dynamic_cast<const ImageObject*>(&obj))
-                h << img->bitmap().get() << img->sheet().get() << img->frame();
+                h.add(word(img->bitmap().get()), word(img->sheet().get()), static_cast<uint64_t>(img->frame()), 2);
             break;
-        case K::RoundedRect: h << static_cast<const RectObject&>(obj).cornerRadius; break;
-        case K::Circle: h << static_cast<const CircleObject&>(obj).radius; break;
+        case K::RoundedRect: h.add(word(static_cast<const RectObject&>(obj).cornerRadius)); break;
+        case K::Circle: h.add(word(static_cast<const CircleObject&>(obj).radius)); break;
         case K::Polygon:
-        case K::Line:
-            for (auto& [px, py] : static_cast<const PathObject&>(obj).points) h << px << py;
+        case K::Line: {
+            const auto& pts = static_cast<const PathObject&>(obj).points;
+            h.add(pts.size());
+            for (auto& [px, py] : pts) h.add(word(px), word(py));
             break;
+        }
         default: break;
     }
+}
+
+uint64_t contentHash(const DisplayObject& obj, bool* cacheable) {
+    Hasher h;
+    addContent(h, obj, cacheable);
+    return h.value();
+}
+
+// One hasher for the object's place and content, in registers.
+uint64_t objectHash(const DisplayObject& obj, bool* cacheable) {
+    if (!obj.isVisible) return 0x5A17ull;  // nothing of a hidden object is drawn
+    Hasher h;
+    h.add(word(obj.x), word(obj.y), word(obj.xScale), word(obj.yScale));
+    h.add(word(obj.rotation), word(obj.alpha));
+    addContent(h, obj, cacheable);
+    return h.value();
 }
 
 // Pixels made while drawing (tinted frame regions, scaled pictures, effect
@@ -872,25 +890,19 @@ bool drawnByDrawer(const DisplayObject& obj) {
     using K = DisplayObject::Kind;
     return obj.kind() == K::Native || obj.kind() == K::Custom || drawerOf(obj).drawer;
 }
-const DrawSignature* drawSignatureOf(const DisplayObject& obj) { return drawerOf(obj).signature; }
 }  // namespace
 
 RenderStats& renderStats() { return Runtime::get().service<RenderStats>(); }
 void setDrawCaches(bool on) { caches().on = on; }
 
-uint64_t treeSignature(const DisplayObject& obj) {
-    Hasher h;
-    hashObject(h, obj, nullptr);
-    return h.value();
-}
+uint64_t treeSignature(const DisplayObject& obj) { return objectHash(obj, nullptr); }
 
 uint64_t stageSignature() {
     Hasher h;
-    const auto& bg = displayDefaults().background;
-    h << bg;
-    hashObject(h, *stage().root, nullptr);
+    addColor(h, displayDefaults().background);
     const auto& sm = screen();
-    h << sm.contentWidth << sm.contentHeight << sm.safeTop << sm.safeLeft << sm.safeBottom << sm.safeRight;
+    h.add(word(sm.contentWidth), word(sm.contentHeight), word(sm.safeTop), word(sm.safeLeft));
+    h.add(word(sm.safeBottom), word(sm.safeRight), objectHash(*stage().root, nullptr), 3);
     return h.value();
 }
 
@@ -935,8 +947,7 @@ bool missesTarget(cairo_t* cr, const DisplayObject& obj, double scale) {
 bool drawCachedEffect(cairo_t* cr, const DisplayObject& obj, double a, double scale) {
     const Effect& e = *obj.effect;
     bool cacheable = true;
-    Hasher h;
-    hashContent(h, obj, &cacheable);
+    const uint64_t content = contentHash(obj, &cacheable);
     if (!cacheable) return false;
     // A colour matrix may add to alpha, so its result depends on the alpha it is
     // made at; the others scale with alpha and are made opaque, then faded.
@@ -955,7 +966,7 @@ bool drawCachedEffect(cairo_t* cr, const DisplayObject& obj, double a, double sc
     // is reused while that offset stays within a tiny fraction of a pixel.
     const double fx = m.x0 - bx, fy = m.y0 - by;
     Key k;
-    k << 'e' << h.value() << m.xx << m.yx << m.xy << m.yy << bw << bh << std::lround(fx * 16) << std::lround(fy * 16) << madeAlpha;
+    k << 'e' << content << m.xx << m.yx << m.xy << m.yy << bw << bh << std::lround(fx * 16) << std::lround(fy * 16) << madeAlpha;
     auto& cache = pictureCache();
     std::shared_ptr<cairo_surface_t> kept = cache.findSurface(k.bytes);
     cairo_surface_t* made = kept.get();

@@ -45,12 +45,24 @@ void TextObject::setAlign(const std::string& a) {
     invalidate();
 }
 
+uint64_t TextObject::nextRevision() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 void TextObject::setWidth(double w) {
-    wrapWidth_ = std::max(0.0, w);
+    w = std::max(0.0, w);
+    if (w == wrapWidth_) return;
+    wrapWidth_ = w;
     invalidate();
 }
 
-void TextObject::setHeight(double h) { boxHeight_ = std::max(0.0, h); }
+void TextObject::setHeight(double h) {
+    h = std::max(0.0, h);
+    if (h == boxHeight_) return;
+    boxHeight_ = h;
+    revision_ = nextRevision();  // the layout stays; only the cut changes
+}
 
 PangoLayout* TextObject::layout() const {
     if (!layout_) layout_ = pango_layout_new(layoutContext());

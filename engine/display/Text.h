@@ -1,5 +1,6 @@
 #pragma once
 // Text objects, laid out with Pango: the metrics read headless are those drawn.
+#include <cstdint>
 #include <string>
 
 #include "engine/display/DisplayObject.h"
@@ -42,6 +43,9 @@ public:
     void setHeight(double h) override;
     double wrapWidth() const { return wrapWidth_; }
     double boxHeight() const { return boxHeight_; }
+    // Changes whenever anything above does, and differs between any two texts of
+    // a run, so a change check reads one number in place of strings and a layout.
+    uint64_t revision() const { return revision_; }
 
     // Natural size of the laid-out text and its line count.
     double textWidth() const;
@@ -57,9 +61,14 @@ public:
     bool setProperty(const std::string& prop, double value) override;
 
 private:
-    void invalidate() { dirty_ = true; }
+    void invalidate() {
+        dirty_ = true;
+        revision_ = nextRevision();
+    }
+    static uint64_t nextRevision();
     std::string text_, font_, align_;
     double fontSize_ = 14, wrapWidth_ = 0, boxHeight_ = 0;
+    uint64_t revision_ = nextRevision();
     mutable PangoLayout* layout_ = nullptr;
     mutable bool dirty_ = true;
     mutable double logicalX_ = 0, logicalY_ = 0, logicalW_ = 0, logicalH_ = 0;

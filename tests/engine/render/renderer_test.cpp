@@ -565,6 +565,49 @@ TEST_F(RendererTest, AStillStageNeedsNoRedraw) {
     }
 }
 
+// A text's drawn state is behind its setters: each one that changes what is
+// drawn needs a redraw, setting the value it already has needs none, and a new
+// text in the place of an old one is a change even when nothing else differs.
+TEST_F(RendererTest, EveryTextChangeNeedsARedraw) {
+    TextOptions o;
+    o.text = "Сканворд";
+    o.x = 100;
+    o.y = 200;
+    auto t = newText(nullptr, o);
+    render::FrameGate gate;
+    gate.drawn();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool redraw;
+    };
+    const Change changes[] = {
+        {"a new text with other words in its place", [&] {
+             o.text = "Подсказка";
+             auto other = newText(nullptr, o);
+             t->removeSelf();
+             t = other;
+         }, true},
+        {"text", [&] { t->setText("Ответ"); }, true},
+        {"same text", [&] { t->setText("Ответ"); }, false},
+        {"font", [&] { t->setFont(kSystemFontBold); }, true},
+        {"font size", [&] { t->setFontSize(20); }, true},
+        {"size as a property", [&] { t->setProperty("size", 22); }, true},
+        {"same size", [&] { t->setFontSize(22); }, false},
+        {"alignment", [&] { t->setAlign("center"); }, true},
+        {"wrap width", [&] { t->setWidth(50); }, true},
+        {"same wrap width", [&] { t->setWidth(50); }, false},
+        {"box height", [&] { t->setHeight(10); }, true},
+        {"same box height", [&] { t->setHeight(10); }, false},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        EXPECT_EQ(gate.needsDraw(), c.redraw);
+        gate.drawn();
+    }
+}
+
 // A per-frame listener alone is no change: a still stage with one draws
 // nothing more, while a listener that moves something draws each frame it moves.
 TEST_F(RendererTest, APerFrameListenerThatChangesNothingCausesNoDraw) {

@@ -337,7 +337,9 @@ TEST_F(KeyboardTest, LongCluesStayInsideTheBar) {
             EXPECT_GE(kb->questionbar_text->fontSize(), Keyboard::kQuestionTextMinSize);
             const std::string shown = kb->questionbar_text->text();
             EXPECT_EQ(shown != c.clue, c.cut);
-            if (c.cut) EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+            if (c.cut) {
+                EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+            }
         }
         kb->setMessage(cases[1].clue);
         h.advance(50);

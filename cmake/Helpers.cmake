@@ -1,3 +1,13 @@
+# tarvel_precompile_headers(TARGET [HEADERS...]): with TARVEL_PCH, the target's files
+# read the standard headers most of them include (and any HEADERS) precompiled.
+function(tarvel_precompile_headers target)
+  if(TARVEL_PCH)
+    target_precompile_headers(${target} PRIVATE <string> <vector> <memory> <functional> <map>
+      <optional> <algorithm> <filesystem> <string_view> <cstdint> <cmath> <set> <fstream>
+      <sstream> <utility> ${ARGN})
+  endif()
+endfunction()
+
 # engine_library(NAME facility DEPS ...): a static library of every .cpp in engine/<facility>.
 function(engine_library facility)
   cmake_parse_arguments(EL "" "" "DEPS" ${ARGN})

@@ -33,6 +33,20 @@ Window window(const display::GroupPtr& parent) {
     return w;
 }
 
+namespace {
+
+// The rays in the win screens' light blue, placed and turning.
+void showRaysAt(const display::GroupPtr& parent, rays::Backdrop& backdrop, double x, double y) {
+    parent->insert(backdrop.group);
+    backdrop.group->x = x;
+    backdrop.group->y = y;
+    for (const auto& img : {backdrop.rays1, backdrop.rays2, backdrop.hotspot})
+        if (img) img->setFillColor(140 / 255.0, 251 / 255.0, 1, 1);
+    backdrop.show();
+}
+
+}  // namespace
+
 void cupWithRays(const display::GroupPtr& parent, double x, double y, double h) {
     // The rays group is drawn scaled down: the cup is made larger by as much.
     auto backdrop = rays::init();
@@ -41,22 +55,12 @@ void cupWithRays(const display::GroupPtr& parent, double x, double y, double h) 
     backdrop->group->insert(backdrop->group->numChildren(), cup);
     cup->x = cup->y = 0;
     backdrop->item = cup;
-    parent->insert(backdrop->group);
-    backdrop->group->x = x;
-    backdrop->group->y = y;
-    for (const auto& img : {backdrop->rays1, backdrop->rays2, backdrop->hotspot})
-        if (img) img->setFillColor(140 / 255.0, 251 / 255.0, 1, 1);
-    backdrop->show();
+    showRaysAt(parent, *backdrop, x, y);
 }
 
 void stillCupOverRays(const display::GroupPtr& parent, double x, double y, double h) {
     auto backdrop = rays::init();
-    parent->insert(backdrop->group);
-    backdrop->group->x = x;
-    backdrop->group->y = y;
-    for (const auto& img : {backdrop->rays1, backdrop->rays2, backdrop->hotspot})
-        if (img) img->setFillColor(140 / 255.0, 251 / 255.0, 1, 1);
-    backdrop->show();
+    showRaysAt(parent, *backdrop, x, y);
     auto cup = display::newImageRect(parent, "Images/win-cup.png", display::BaseDir::Resource, h * 482 / 448, h);
     cup->x = x;
     cup->y = y;
